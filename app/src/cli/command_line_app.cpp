@@ -1,0 +1,34 @@
+#include "cli/command_line_app.hpp"
+
+#include "commands/command_bridge.hpp"
+#include "lib/startup.hpp"
+
+#include <boost/json/serialize.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace tintorel::app {
+
+CommandLineApp::CommandLineApp() {
+  AppPaths paths = AppPaths::from_system();
+  const LoggingSetup logging = configure_logging(ConsoleStream::standard_error, paths);
+  context_ = run_setup(runtime_, shell_, launcher_, std::move(paths), logging);
+}
+
+int CommandLineApp::run_command(std::string_view name, const boost::json::value& arguments) {
+  std::expected<boost::json::value, CommandError> result;
+  try {
+    result = wait_for(invoke(*context_, std::string(name), arguments));
+  } catch (const std::exception& error) {
+    result = std::unexpected(CommandError::failed(std::string("internal error: ") + error.what()));
+  }
+  if (result) {
+    std::cout << boost::json::serialize(*result) << '\n' << std::flush;
+    return exit_success;
+  }
+  std::cerr << result.error().text << '\n';
+  return result.error().kind == CommandError::Kind::refused ? exit_usage : exit_failure;
+}
+
+}  // namespace tintorel::app

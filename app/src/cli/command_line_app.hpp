@@ -1,0 +1,49 @@
+#pragma once
+
+#include "codex_launch/unavailable_codex_launcher.hpp"
+#include "commands/command_error.hpp"
+#include "lib/app_context.hpp"
+#include "lib/logging_setup.hpp"
+#include "shell/headless_shell.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+#include <boost/json/value.hpp>
+
+#include <memory>
+
+namespace tintorel::app {
+
+inline constexpr int exit_success = 0;
+inline constexpr int exit_failure = 1;  // the command ran and failed
+inline constexpr int exit_usage = 2;    // bad command line, unknown command, refused arguments
+
+// A command-line run: logging to standard error and the log file, the settings loaded
+// and the shared state created as at start, but no update check and no status monitor.
+class CommandLineApp {
+ public:
+  CommandLineApp();
+  CommandLineApp(const CommandLineApp&) = delete;
+  CommandLineApp& operator=(const CommandLineApp&) = delete;
+
+  AppContext& context() { return *context_; }
+
+  // Runs a task on the runtime and waits for its value; an escaping exception is
+  // rethrown here.
+  template <class T>
+  T wait_for(boost::asio::awaitable<T> task) {
+    return boost::asio::co_spawn(runtime_.executor(), std::move(task), boost::asio::use_future).get();
+  }
+
+  // Runs one command exactly as the page would: the JSON value on standard output,
+  // or the error text on standard error. Returns the exit status.
+  int run_command(std::string_view name, const boost::json::value& arguments);
+
+ private:
+  Runtime runtime_;
+  HeadlessShell shell_;
+  UnavailableCodexLauncher launcher_;
+  std::unique_ptr<AppContext> context_;
+};
+
+}  // namespace tintorel::app

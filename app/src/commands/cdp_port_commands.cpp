@@ -1,0 +1,34 @@
+#include "commands/command_handlers.hpp"
+#include "lib/settings.hpp"
+#include "log/log.hpp"
+
+namespace tintorel::app {
+
+boost::asio::awaitable<CommandResult> get_cdp_port(AppContext& context, const Arguments&) {
+  co_return boost::json::value(context.monitor.port());
+}
+
+boost::asio::awaitable<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments) {
+  const auto port = arguments.required<std::uint16_t>("port");
+  if (!port) co_return std::unexpected(port.error());
+  if (*port < lowest_cdp_port) {
+    co_return std::unexpected(CommandError::failed(fmt::format("invalid port {} (use 1024\u201365535)", *port)));
+  }
+
+  AppSettings settings = load_settings(context.paths);
+  settings.cdp_port = *port;
+  if (auto saved = save_settings(context.paths, settings); !saved) {
+    co_return std::unexpected(CommandError::failed(saved.error()));
+  }
+  context.monitor.change_port(*port);
+
+  const auto ensured = co_await context.launcher.ensure_codex_cdp(*port);
+  if (ensured) {
+    log::info(commands_log_target, "{}", *ensured);
+  } else {
+    log::warn(commands_log_target, "ensure Codex on port {}: {}", *port, ensured.error());
+  }
+  co_return boost::json::value(*port);
+}
+
+}  // namespace tintorel::app

@@ -1,0 +1,70 @@
+#include "commands/command_bridge.hpp"
+
+#include "commands/command_handlers.hpp"
+
+#include <array>
+
+namespace tintorel::app {
+namespace {
+
+using Handler = boost::asio::awaitable<CommandResult> (*)(AppContext&, const Arguments&);
+
+// Answers a command whose feature this build does not have yet; nothing runs.
+template <const std::string_view& name>
+boost::asio::awaitable<CommandResult> not_available(AppContext&, const Arguments&) {
+  co_return std::unexpected(CommandError::failed(fmt::format("`{}` is not available in this build yet", name)));
+}
+
+struct Command {
+  std::string_view name;
+  Handler handler;
+};
+
+constexpr std::string_view retrieve_local_theme_list_name = "retrieve_local_theme_list";
+constexpr std::string_view fetch_remote_theme_catalog_name = "fetch_remote_theme_catalog";
+constexpr std::string_view resolve_cached_image_name = "resolve_cached_image";
+constexpr std::string_view apply_theme_name = "apply_theme";
+constexpr std::string_view restore_theme_name = "restore_theme";
+constexpr std::string_view download_theme_name = "download_theme";
+constexpr std::string_view install_theme_name = "install_theme";
+constexpr std::string_view delete_theme_name = "delete_theme";
+
+constexpr std::array<Command, 12> command_table{{
+    {retrieve_local_theme_list_name, not_available<retrieve_local_theme_list_name>},
+    {fetch_remote_theme_catalog_name, not_available<fetch_remote_theme_catalog_name>},
+    {resolve_cached_image_name, not_available<resolve_cached_image_name>},
+    {"cdp_status", cdp_status},
+    {"set_window_appearance", set_window_appearance},
+    {"get_cdp_port", get_cdp_port},
+    {"set_cdp_port", set_cdp_port},
+    {apply_theme_name, not_available<apply_theme_name>},
+    {restore_theme_name, not_available<restore_theme_name>},
+    {download_theme_name, not_available<download_theme_name>},
+    {install_theme_name, not_available<install_theme_name>},
+    {delete_theme_name, not_available<delete_theme_name>},
+}};
+
+constexpr std::array<std::string_view, 12> names = [] {
+  std::array<std::string_view, 12> list{};
+  for (std::size_t i = 0; i < command_table.size(); ++i) list[i] = command_table[i].name;
+  return list;
+}();
+
+}  // namespace
+
+std::span<const std::string_view> command_names() { return names; }
+
+boost::asio::awaitable<CommandResult> invoke(AppContext& context, std::string name, boost::json::value arguments) {
+  const auto command = std::ranges::find(command_table, name, &Command::name);
+  if (command == command_table.end()) {
+    co_return std::unexpected(CommandError::refused(fmt::format("unknown command `{}`", name)));
+  }
+  const boost::json::object* object = arguments.if_object();
+  if (object == nullptr) {
+    co_return std::unexpected(
+        CommandError::refused(fmt::format("the arguments of command `{}` must be a JSON object", name)));
+  }
+  co_return co_await command->handler(context, Arguments(command->name, *object));
+}
+
+}  // namespace tintorel::app

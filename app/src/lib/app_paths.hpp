@@ -1,0 +1,27 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace tintorel::app {
+
+// The program's per-user folders, each named by the application identifier. A folder
+// the system cannot name holds that reason; operations report it when they need it.
+struct AppPaths {
+  std::expected<std::filesystem::path, std::string> app_data;    // settings.json, codex-launch.log
+  std::expected<std::filesystem::path, std::string> local_data;  // themes/, cache/, config.before.toml
+  std::expected<std::filesystem::path, std::string> logs;        // tintorel.log
+
+  static AppPaths from_system();
+  // All three folders inside `root` (app-data, local-data, logs): for tests and tools.
+  static AppPaths inside(const std::filesystem::path& root);
+};
+
+// settings.json in the application data folder, creating the folder first.
+std::expected<std::filesystem::path, std::string> settings_path(const AppPaths& paths);
+
+// The folder of installed themes, created when missing.
+std::expected<std::filesystem::path, std::string> user_themes_dir(const AppPaths& paths);
+
+}  // namespace tintorel::app

@@ -1,0 +1,40 @@
+#include "lib/startup.hpp"
+
+#include "cdp_monitor/status_monitor.hpp"
+#include "lib/settings.hpp"
+#include "lib/update_flow.hpp"
+#include "log/log.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+
+namespace tintorel::app {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_app_lib";
+
+boost::asio::awaitable<void> background_work(AppContext& context) {
+  co_await run_update_flow(context);
+  co_await run_status_monitor(context);
+}
+
+}  // namespace
+
+std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLauncher& launcher, AppPaths paths,
+                                      const LoggingSetup& logging) {
+  if (shell.has_main_window()) (void)shell.set_background(light_background);
+  log_start(logging);
+
+  const AppSettings settings = load_settings(paths);
+  auto context = std::make_unique<AppContext>(runtime, shell, launcher, std::move(paths), settings.cdp_port);
+  log::debug(log_target, "CDP port from settings: {}", settings.cdp_port);
+
+  if (auto themes = user_themes_dir(context->paths); !themes) log::warn(log_target, "user themes dir: {}", themes.error());
+  return context;
+}
+
+void start_background_work(AppContext& context) {
+  boost::asio::co_spawn(context.runtime.executor(), background_work(context), boost::asio::detached);
+}
+
+}  // namespace tintorel::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "lib/app_context.hpp"
+#include "lib/logging_setup.hpp"
+
+#include <memory>
+
+namespace tintorel::app {
+
+// The setup routine, run once when the window exists (or at once on the command
+// line): paints the window, logs the start, loads the settings into the shared state
+// and makes sure the user themes folder exists.
+std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLauncher& launcher, AppPaths paths,
+                                      const LoggingSetup& logging);
+
+// Spawns the one background task: the update flow to its end, then the status
+// monitor for the rest of the process. The command line does not call this.
+void start_background_work(AppContext& context);
+
+}  // namespace tintorel::app

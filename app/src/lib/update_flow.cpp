@@ -1,0 +1,12 @@
+#include "lib/update_flow.hpp"
+
+#include "log/log.hpp"
+
+namespace tintorel::app {
+
+boost::asio::awaitable<void> run_update_flow(AppContext&) {
+  log::debug("tintorel_app_lib", "update check skipped: this build has no update service");
+  co_return;
+}
+
+}  // namespace tintorel::app

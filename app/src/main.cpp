@@ -1,0 +1,9 @@
+#include "cli/cli.hpp"
+
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return tintorel::app::run_cli(arguments);
+}

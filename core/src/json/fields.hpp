@@ -1,0 +1,43 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tintorel::json {
+
+// Typed reading of an object's members, with the reader's error texts:
+//   field<std::uint16_t>(o, "cdpPort") on {}              -> "missing field `cdpPort`"
+//   field<std::uint16_t>(o, "cdpPort") on {"cdpPort":"x"} -> "invalid type: string \"x\", expected u16"
+//   field<std::uint16_t>(o, "cdpPort") on {"cdpPort":70000} -> "invalid value: integer `70000`, expected u16"
+// Supported types: std::string, bool, std::uint16_t, std::int64_t, std::uint64_t, double.
+template <class T>
+std::expected<T, std::string> value_as(const boost::json::value& value);
+
+// "string \"x\"", "integer `5`", "floating point `1.5`", "boolean `true`", "null", "map", "sequence"
+std::string describe(const boost::json::value& value);
+
+template <class T>
+std::expected<T, std::string> field(const boost::json::object& object, std::string_view key) {
+  const boost::json::value* value = object.if_contains(key);
+  if (value == nullptr) return std::unexpected("missing field `" + std::string(key) + "`");
+  return value_as<T>(*value);
+}
+
+// A missing member and a null one both count as absent.
+template <class T>
+std::expected<std::optional<T>, std::string> optional_field(const boost::json::object& object,
+                                                            std::string_view key) {
+  const boost::json::value* value = object.if_contains(key);
+  if (value == nullptr || value->is_null()) return std::optional<T>();
+  auto typed = value_as<T>(*value);
+  if (!typed) return std::unexpected(std::move(typed.error()));
+  return std::optional<T>(std::move(*typed));
+}
+
+}  // namespace tintorel::json

@@ -1,0 +1,143 @@
+#include "json/strict_parse.hpp"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace tintorel::json {
+namespace {
+
+namespace bj = boost::json;
+using boost::system::error_code;
+
+// Builds a boost::json::value from parser events, refusing duplicate keys and
+// numbers that do not fit a double.
+class StrictBuilder {
+ public:
+  static constexpr std::size_t max_object_size = bj::object::max_size();
+  static constexpr std::size_t max_array_size = bj::array::max_size();
+  static constexpr std::size_t max_key_size = bj::string::max_size();
+  static constexpr std::size_t max_string_size = bj::string::max_size();
+
+  std::optional<bj::value> result;
+  std::string failure;  // set when this builder, not the grammar, stopped the parse
+
+  bool on_document_begin(error_code&) { return true; }
+  bool on_document_end(error_code&) { return true; }
+
+  bool on_object_begin(error_code&) {
+    stack_.push_back({bj::value(bj::object_kind), {}});
+    return true;
+  }
+  bool on_object_end(std::size_t, error_code& ec) { return close_container(ec); }
+  bool on_array_begin(error_code&) {
+    stack_.push_back({bj::value(bj::array_kind), {}});
+    return true;
+  }
+  bool on_array_end(std::size_t, error_code& ec) { return close_container(ec); }
+
+  bool on_key_part(bj::string_view part, std::size_t, error_code&) {
+    key_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_key(bj::string_view part, std::size_t, error_code& ec) {
+    key_.append(part.data(), part.size());
+    Frame& top = stack_.back();
+    if (top.container.get_object().contains(key_)) return fail(ec, fmt::format("duplicate field `{}`", key_));
+    top.key = std::move(key_);
+    key_.clear();
+    return true;
+  }
+
+  bool on_string_part(bj::string_view part, std::size_t, error_code&) {
+    string_.append(part);
+    return true;
+  }
+  bool on_string(bj::string_view part, std::size_t, error_code& ec) {
+    string_.append(part);
+    bj::value value(std::move(string_));
+    string_ = bj::string();
+    return add(std::move(value), ec);
+  }
+
+  bool on_number_part(bj::string_view, error_code&) { return true; }
+  bool on_int64(std::int64_t number, bj::string_view, error_code& ec) { return add(bj::value(number), ec); }
+  bool on_uint64(std::uint64_t number, bj::string_view, error_code& ec) { return add(bj::value(number), ec); }
+  bool on_double(double number, bj::string_view, error_code& ec) {
+    if (!std::isfinite(number)) return fail(ec, "number out of range");
+    return add(bj::value(number), ec);
+  }
+  bool on_bool(bool flag, error_code& ec) { return add(bj::value(flag), ec); }
+  bool on_null(error_code& ec) { return add(bj::value(nullptr), ec); }
+  bool on_comment_part(bj::string_view, error_code&) { return true; }
+  bool on_comment(bj::string_view, error_code&) { return true; }
+
+ private:
+  struct Frame {
+    bj::value container;
+    std::string key;  // the key awaiting its value, for objects
+  };
+
+  bool fail(error_code& ec, std::string text) {
+    failure = std::move(text);
+    ec = bj::error::exception;
+    return false;
+  }
+
+  bool close_container(error_code& ec) {
+    bj::value done = std::move(stack_.back().container);
+    stack_.pop_back();
+    return add(std::move(done), ec);
+  }
+
+  bool add(bj::value&& value, error_code&) {
+    if (stack_.empty()) {
+      result = std::move(value);
+    } else if (Frame& top = stack_.back(); top.container.is_array()) {
+      top.container.get_array().push_back(std::move(value));
+    } else {
+      top.container.get_object().emplace(top.key, std::move(value));
+    }
+    return true;
+  }
+
+  std::vector<Frame> stack_;
+  std::string key_;
+  bj::string string_;
+};
+
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// "line L column C" of the byte at offset, both counted from 1.
+std::string position(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::ranges::count(before, '\n'));
+  const std::size_t line_start = before.rfind('\n');
+  const std::size_t column = line_start == std::string_view::npos ? offset + 1 : offset - line_start;
+  return fmt::format("line {} column {}", line, column);
+}
+
+}  // namespace
+
+std::expected<boost::json::value, std::string> parse_strict(std::string_view text) {
+  bj::parse_options options;
+  options.max_depth = 128;
+  bj::basic_parser<StrictBuilder> parser(options);
+  error_code ec;
+  const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
+  if (ec) {
+    const std::string& reason = parser.handler().failure;
+    return std::unexpected(fmt::format("{} at {}", reason.empty() ? ec.message() : reason, position(text, used)));
+  }
+  const auto rest = std::ranges::find_if_not(text.substr(used), is_json_space);
+  if (rest != text.end()) {
+    return std::unexpected(fmt::format("trailing characters at {}", position(text, rest - text.begin())));
+  }
+  return std::move(*parser.handler().result);
+}
+
+}  // namespace tintorel::json

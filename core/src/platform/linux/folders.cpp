@@ -1,0 +1,23 @@
+#include "platform/folders.hpp"
+
+#include <cstdlib>
+
+namespace tintorel::platform {
+namespace {
+
+// An XDG variable counts only when it holds an absolute path; otherwise the
+// default below the home folder applies.
+std::expected<std::filesystem::path, std::string> xdg_dir(const char* variable, const char* default_below_home) {
+  if (const char* value = std::getenv(variable); value != nullptr && *value == '/') return std::filesystem::path(value);
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return std::unexpected(std::string("HOME is not set"));
+  return std::filesystem::path(home) / default_below_home;
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> roaming_data_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
+std::expected<std::filesystem::path, std::string> local_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
+std::expected<std::filesystem::path, std::string> state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
+
+}  // namespace tintorel::platform

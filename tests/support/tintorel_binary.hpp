@@ -1,0 +1,28 @@
+#pragma once
+
+#include "process.hpp"
+#include "temp_dir.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tintorel::testing {
+
+// The built tintorel program, run with its per-user folders inside a temporary folder.
+class TintorelBinary {
+ public:
+  explicit TintorelBinary(const TempDir& home) : home_(home.path()) {}
+
+  ProcessResult run(const std::vector<std::string>& arguments, std::map<std::string, std::string> env = {},
+                    const std::string& input = {}) const;
+
+  std::filesystem::path app_data() const { return home_ / "config/com.tintorel.mivo"; }
+  std::filesystem::path local_data() const { return home_ / "data/com.tintorel.mivo"; }
+  std::filesystem::path logs() const { return home_ / "state/com.tintorel.mivo/logs"; }
+
+ private:
+  std::filesystem::path home_;
+};
+
+}  // namespace tintorel::testing

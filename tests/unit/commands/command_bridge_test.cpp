@@ -1,0 +1,158 @@
+#include "commands/command_bridge.hpp"
+
+#include "lib/settings.hpp"
+#include "log_capture.hpp"
+#include "recording_shell.hpp"
+#include "temp_dir.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+#include <boost/json/parse.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tintorel::app {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::read_file;
+using testing::RecordingShell;
+using testing::ScriptedLauncher;
+using testing::TempDir;
+
+class CommandBridgeTest : public ::testing::Test {
+ protected:
+  std::expected<boost::json::value, CommandError> call(std::string_view name, std::string_view arguments = "{}") {
+    return boost::asio::co_spawn(runtime.executor(), invoke(context, std::string(name), boost::json::parse(arguments)),
+                                 boost::asio::use_future)
+        .get();
+  }
+
+  TempDir root;
+  Runtime runtime;
+  RecordingShell shell;
+  ScriptedLauncher launcher{std::unexpected(std::string("Codex executable not found"))};
+  AppContext context{runtime, shell, launcher, AppPaths::inside(root.path()), default_cdp_port};
+};
+
+TEST_F(CommandBridgeTest, AnswersExactlyTheTwelveNames) {
+  EXPECT_EQ(command_names().size(), 12u);
+  const auto unknown = call("applyTheme");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error().kind, CommandError::Kind::refused);
+  EXPECT_EQ(unknown.error().text, "unknown command `applyTheme`");
+}
+
+TEST_F(CommandBridgeTest, RefusesMissingAndMistypedArgumentsBeforeAnySideEffect) {
+  struct {
+    const char* command;
+    const char* arguments;
+    const char* error;
+  } cases[] = {
+      {"set_cdp_port", "{}", "missing argument `port` for command `set_cdp_port`"},
+      {"set_cdp_port", R"({"port":null})", "invalid argument `port` for command `set_cdp_port`: invalid type: null, expected u16"},
+      {"set_cdp_port", R"({"port":65536})", "invalid argument `port` for command `set_cdp_port`: invalid value: integer `65536`, expected u16"},
+      {"set_cdp_port", R"({"port":-1})", "invalid argument `port` for command `set_cdp_port`: invalid value: integer `-1`, expected u16"},
+      {"set_cdp_port", R"({"port":2048.5})", "invalid argument `port` for command `set_cdp_port`: invalid type: floating point `2048.5`, expected u16"},
+      {"set_cdp_port", R"({"port":"2048"})", "invalid argument `port` for command `set_cdp_port`: invalid type: string \"2048\", expected u16"},
+      {"set_cdp_port", R"({"Port":2048})", "missing argument `port` for command `set_cdp_port`"},
+      {"set_window_appearance", R"({"dark":1})", "invalid argument `dark` for command `set_window_appearance`: invalid type: integer `1`, expected a boolean"},
+      {"get_cdp_port", "[]", "the arguments of command `get_cdp_port` must be a JSON object"},
+  };
+  for (const auto& c : cases) {
+    const auto result = call(c.command, c.arguments);
+    ASSERT_FALSE(result) << c.command << " " << c.arguments;
+    EXPECT_EQ(result.error().kind, CommandError::Kind::refused) << c.arguments;
+    EXPECT_EQ(result.error().text, c.error);
+  }
+  EXPECT_TRUE(launcher.requested_ports.empty());
+  EXPECT_FALSE(std::filesystem::exists(root / "app-data/settings.json"));
+}
+
+TEST_F(CommandBridgeTest, SetCdpPortSavesPutsInForceAndToleratesAFailedLaunch) {
+  testing::LogCapture logs("info");
+  EXPECT_EQ(call("get_cdp_port").value(), 9335);
+
+  const auto refused = call("set_cdp_port", R"({"port":1023})");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, CommandError::Kind::failed);
+  EXPECT_EQ(refused.error().text, "invalid port 1023 (use 1024\u201365535)");
+
+  EXPECT_EQ(call("set_cdp_port", R"({"port":1024})").value(), 1024);
+  EXPECT_EQ(call("get_cdp_port").value(), 1024);
+  EXPECT_EQ(call("cdp_status").value().at("port"), 1024);
+  EXPECT_EQ(load_settings(context.paths).cdp_port, 1024);
+  EXPECT_EQ(call("set_cdp_port", R"({"port":65535})").value(), 65535);
+  EXPECT_EQ(launcher.requested_ports, (std::vector<std::uint16_t>{1024, 65535}));
+  EXPECT_THAT(logs.text(), HasSubstr("warning tintorel_app_lib::commands: ensure Codex on port 1024: Codex executable not found"));
+}
+
+TEST_F(CommandBridgeTest, SetCdpPortLogsTheLaunchersSentenceOnSuccess) {
+  testing::LogCapture logs("info");
+  ScriptedLauncher running{std::string("Codex already exposing CDP on port 4000")};
+  AppContext with_codex{runtime, shell, running, context.paths, default_cdp_port};
+  const auto result = boost::asio::co_spawn(runtime.executor(),
+                                            invoke(with_codex, "set_cdp_port", boost::json::parse(R"({"port":4000})")),
+                                            boost::asio::use_future)
+                          .get();
+  EXPECT_EQ(result.value(), 4000);
+  EXPECT_THAT(logs.text(), HasSubstr("info tintorel_app_lib::commands: Codex already exposing CDP on port 4000"));
+}
+
+TEST_F(CommandBridgeTest, SetCdpPortKeepsTheOldPortWhenSettingsCannotBeWritten) {
+  std::filesystem::create_directories(root / "app-data/settings.json");
+  const auto result = call("set_cdp_port", R"({"port":4000})");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text, "write settings " + (root / "app-data/settings.json").string() + ": Is a directory");
+  EXPECT_EQ(call("get_cdp_port").value(), 9335);
+  EXPECT_TRUE(launcher.requested_ports.empty());
+}
+
+TEST_F(CommandBridgeTest, CdpStatusBeforeTheFirstProbeIsTheInitialStatus) {
+  EXPECT_EQ(call("cdp_status").value(), boost::json::parse(R"({"connected":false,"port":9335,"targetCount":0,"targets":[],)"
+                                                            R"("message":"Starting CDP monitor\u2026"})"));
+}
+
+TEST_F(CommandBridgeTest, SetWindowAppearancePaintsTheWindowOrSucceedsWithout) {
+  EXPECT_EQ(call("set_window_appearance", R"({"dark":true})").value(), nullptr);
+  EXPECT_FALSE(shell.background()) << "no window: nothing is painted";
+
+  RecordingShell windowed(true);
+  AppContext with_window{runtime, windowed, launcher, context.paths, default_cdp_port};
+  const auto paint = [&](const char* arguments) {
+    return boost::asio::co_spawn(runtime.executor(),
+                                 invoke(with_window, "set_window_appearance", boost::json::parse(arguments)),
+                                 boost::asio::use_future)
+        .get();
+  };
+  EXPECT_EQ(paint(R"({"dark":true})").value(), nullptr);
+  EXPECT_EQ(windowed.background()->red, 28);
+  EXPECT_EQ(paint(R"({"dark":false})").value(), nullptr);
+  EXPECT_EQ(windowed.background()->red, 248);
+  EXPECT_EQ(windowed.background()->green, 250);
+  EXPECT_EQ(windowed.background()->blue, 246);
+}
+
+TEST_F(CommandBridgeTest, CommandsOfLaterFeaturesSayTheyAreNotAvailable) {
+  const auto result = call("apply_theme", R"({"theme_id":"sunset"})");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, CommandError::Kind::failed);
+  EXPECT_EQ(result.error().text, "`apply_theme` is not available in this build yet");
+}
+
+TEST_F(CommandBridgeTest, ManyCallsRunAtOnce) {
+  std::vector<std::future<std::expected<boost::json::value, CommandError>>> calls;
+  for (int i = 0; i < 200; ++i) {
+    const std::uint16_t port = static_cast<std::uint16_t>(2000 + i % 7);
+    auto arguments = boost::json::value(boost::json::object{{"port", port}});
+    calls.push_back(boost::asio::co_spawn(runtime.executor(),
+                                          invoke(context, i % 2 ? "set_cdp_port" : "cdp_status", arguments),
+                                          boost::asio::use_future));
+  }
+  for (auto& result : calls) EXPECT_TRUE(result.get());
+  EXPECT_GE(context.monitor.port(), 2000);
+  EXPECT_LE(context.monitor.port(), 2006);
+}
+
+}  // namespace
+}  // namespace tintorel::app

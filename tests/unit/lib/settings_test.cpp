@@ -1,0 +1,93 @@
+#include "lib/settings.hpp"
+
+#include "temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tintorel::app {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  TempDir root;
+  AppPaths paths = AppPaths::inside(root.path());
+  std::filesystem::path file = root / "app-data/settings.json";
+};
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndCreatesNothingButTheFolder) {
+  EXPECT_EQ(load_settings(paths), AppSettings{});
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(SettingsTest, ReadsStrictlyAndFallsBackToDefaultsOnAnyFault) {
+  const AppSettings defaults;
+  struct {
+    const char* text;
+    AppSettings expected;
+  } cases[] = {
+      {R"({"cdpPort": 9444, "appliedThemeId": "sunset"})", {9444, "sunset"}},
+      {R"(  {"appliedThemeId": null, "cdpPort": 65535, "other": [1]}  )", {65535, std::nullopt}},
+      {R"({"cdpPort": 2000})", {2000, std::nullopt}},
+      {R"({"cdpPort": 80, "appliedThemeId": "kept"})", {9335, "kept"}},
+      {R"({"cdpPort": 0})", {9335, std::nullopt}},
+      {R"({"appliedThemeId": "sunset"})", defaults},
+      {R"({"cdpPort": 9444} {"cdpPort": 9555})", defaults},
+      {R"({"cdpPort": 70000})", defaults},
+      {R"({"cdpPort": 9444, "cdpPort": 9555})", defaults},
+      {R"({"cdpPort": "9444"})", defaults},
+      {R"({"cdpPort": 9444.5})", defaults},
+      {R"({"cdpPort": 9444, "appliedThemeId": 7})", defaults},
+      {R"([9444])", defaults},
+      {"", defaults},
+      {"{\"cdpPort\": 94", defaults},
+  };
+  for (const auto& c : cases) {
+    write_file(file, c.text);
+    EXPECT_EQ(load_settings(paths), c.expected) << c.text;
+    EXPECT_EQ(read_file(file), c.text) << "a bad file is never rewritten by loading";
+  }
+}
+
+TEST_F(SettingsTest, SavesPrettyJsonInKeyOrderThroughARename) {
+  ASSERT_TRUE(save_settings(paths, {9335, std::nullopt}));
+  EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 9335,\n  \"appliedThemeId\": null\n}");
+
+  ASSERT_TRUE(save_settings(paths, {1024, "neon \"night\""}));
+  EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": \"neon \\\"night\\\"\"\n}");
+  EXPECT_EQ(load_settings(paths), (AppSettings{1024, "neon \"night\""}));
+
+  const auto entries = std::distance(std::filesystem::directory_iterator(file.parent_path()), {});
+  EXPECT_EQ(entries, 1) << "no temporary file is left beside settings.json";
+}
+
+TEST_F(SettingsTest, RefusesAPortBelow1024AndWritesNothing) {
+  const auto saved = save_settings(paths, {1023, std::nullopt});
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), "invalid CDP port 1023 (allowed 1024\u201365535)");
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(SettingsTest, ReportsFoldersThatCannotBeMadeOrWritten) {
+  write_file(root / "app-data", "a file where the folder should be");
+  const auto blocked = save_settings(paths, {});
+  ASSERT_FALSE(blocked);
+  EXPECT_TRUE(blocked.error().starts_with("create app data dir: ")) << blocked.error();
+
+  std::filesystem::remove(root / "app-data");
+  std::filesystem::create_directories(file);  // a folder named settings.json cannot be replaced by a file
+  const auto refused = save_settings(paths, {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "write settings " + file.string() + ": Is a directory");
+
+  const AppPaths unnamed{std::unexpected(std::string("HOME is not set")), root.path(), root.path()};
+  EXPECT_EQ(save_settings(unnamed, {}).error(), "app data dir: HOME is not set");
+  EXPECT_EQ(user_themes_dir(AppPaths{root.path(), std::unexpected(std::string("HOME is not set")), root.path()}).error(),
+            "app local data dir: HOME is not set");
+}
+
+}  // namespace
+}  // namespace tintorel::app
