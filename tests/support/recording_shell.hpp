@@ -55,14 +55,22 @@ class ScriptedLauncher final : public app::CodexLauncher {
   explicit ScriptedLauncher(std::expected<std::string, std::string> outcome) : outcome_(std::move(outcome)) {}
 
   boost::asio::awaitable<std::expected<std::string, std::string>> ensure_codex_cdp(std::uint16_t port) override {
-    requested_ports.push_back(port);
+    {
+      std::lock_guard lock(mutex_);
+      requested_ports_.push_back(port);
+    }
     co_return outcome_;
   }
 
-  std::vector<std::uint16_t> requested_ports;
+  std::vector<std::uint16_t> requested_ports() const {
+    std::lock_guard lock(mutex_);
+    return requested_ports_;
+  }
 
  private:
   std::expected<std::string, std::string> outcome_;
+  mutable std::mutex mutex_;
+  std::vector<std::uint16_t> requested_ports_;
 };
 
 }  // namespace tintorel::testing

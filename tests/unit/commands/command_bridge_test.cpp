@@ -65,7 +65,7 @@ TEST_F(CommandBridgeTest, RefusesMissingAndMistypedArgumentsBeforeAnySideEffect)
     EXPECT_EQ(result.error().kind, CommandError::Kind::refused) << c.arguments;
     EXPECT_EQ(result.error().text, c.error);
   }
-  EXPECT_TRUE(launcher.requested_ports.empty());
+  EXPECT_TRUE(launcher.requested_ports().empty());
   EXPECT_FALSE(std::filesystem::exists(root / "app-data/settings.json"));
 }
 
@@ -83,7 +83,7 @@ TEST_F(CommandBridgeTest, SetCdpPortSavesPutsInForceAndToleratesAFailedLaunch) {
   EXPECT_EQ(call("cdp_status").value().at("port"), 1024);
   EXPECT_EQ(load_settings(context.paths).cdp_port, 1024);
   EXPECT_EQ(call("set_cdp_port", R"({"port":65535})").value(), 65535);
-  EXPECT_EQ(launcher.requested_ports, (std::vector<std::uint16_t>{1024, 65535}));
+  EXPECT_EQ(launcher.requested_ports(), (std::vector<std::uint16_t>{1024, 65535}));
   EXPECT_THAT(logs.text(), HasSubstr("warning tintorel_app_lib::commands: ensure Codex on port 1024: Codex executable not found"));
 }
 
@@ -105,7 +105,7 @@ TEST_F(CommandBridgeTest, SetCdpPortKeepsTheOldPortWhenSettingsCannotBeWritten) 
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text, "write settings " + (root / "app-data/settings.json").string() + ": Is a directory");
   EXPECT_EQ(call("get_cdp_port").value(), 9335);
-  EXPECT_TRUE(launcher.requested_ports.empty());
+  EXPECT_TRUE(launcher.requested_ports().empty());
 }
 
 TEST_F(CommandBridgeTest, CdpStatusBeforeTheFirstProbeIsTheInitialStatus) {
