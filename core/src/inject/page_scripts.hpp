@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+// The JavaScript that runs inside Codex's pages, from src/inject/scripts/*.js. Each is
+// one function expression evaluated for its value. Templates carry slots that the
+// program fills before sending them.
+namespace tintorel::inject::page_scripts {
+
+// Themes the page and keeps the theme in place; slots __OVELA_THEME_JSON__,
+// __OVELA_CSS_JSON__ and __OVELA_IMAGES_JSON__, each filled with one JSON literal.
+std::string_view apply();
+// Reports whether the page has Codex's shell, sidebar and composer; changes nothing.
+std::string_view probe();
+// Removes every trace of the theme; returns true.
+std::string_view restore();
+// Runs the apply script once in each new document as soon as Codex's shell shows;
+// slots __TINTOREL_EARLY_GENERATION_SLOT__ (a JSON string) and __TINTOREL_EARLY_PAYLOAD_SLOT__.
+std::string_view early_inject();
+// Reports what of the theme is in the page; slot __TINTOREL_EXPECTED_SLOT__ (the theme record or null).
+std::string_view verify();
+
+}  // namespace tintorel::inject::page_scripts

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "inject/theme_record.hpp"
+
+#include <boost/json/object.hpp>
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace tintorel::inject {
+
+// The apply script with its three slots filled: the theme record, the style sheet as a
+// JSON string and the image map (name -> data URL) as a JSON object. Slots are filled
+// in one pass over the template, so text inside the inserted values (a style sheet
+// that mentions a slot name) is never taken for a slot. Fails with "inject template
+// placeholders were not fully substituted" when the result still holds "__OVELA_".
+std::expected<std::string, std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
+                                                             const boost::json::object& image_data_urls);
+
+// The early-inject wrapper around a payload, for the generation theme_key(theme).
+std::string render_early_inject(const ThemeRecord& theme, std::string_view payload);
+
+// The verify script expecting this theme.
+std::string render_verify(const ThemeRecord& theme);
+
+}  // namespace tintorel::inject
