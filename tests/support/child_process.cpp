@@ -31,18 +31,21 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
 }
 
 bool ChildProcess::running() {
-  if (!ended_ && ::waitpid(pid_, nullptr, WNOHANG) == pid_) ended_ = true;
+  if (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
   return !ended_;
 }
 
-ChildProcess::~ChildProcess() {
+int ChildProcess::stop() {
   ::kill(-pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ::kill(-pid_, SIGKILL);
-  if (running()) ::waitpid(pid_, nullptr, 0);
+  if (running() && ::waitpid(pid_, &status_, 0) == pid_) ended_ = true;
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
+
+ChildProcess::~ChildProcess() { stop(); }
 
 }  // namespace tintorel::testing

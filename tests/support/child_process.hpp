@@ -1,8 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace tintorel::testing {
@@ -20,10 +21,14 @@ class ChildProcess {
   pid_t pid() const { return pid_; }
   // False once the program has ended.
   bool running();
+  // Stops the group as the destructor does; the program's exit status, or -1 when it
+  // was killed by a signal.
+  int stop();
 
  private:
   pid_t pid_;
   bool ended_ = false;
+  int status_ = 0;
 };
 
 }  // namespace tintorel::testing
