@@ -15,7 +15,8 @@ class TintorelBinary {
   explicit TintorelBinary(const TempDir& home) : home_(home.path()) {}
 
   ProcessResult run(const std::vector<std::string>& arguments, std::map<std::string, std::string> env = {},
-                    const std::string& input = {}) const;
+                    const std::string& input = {},
+                    std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
   std::filesystem::path app_data() const { return home_ / "config/com.tintorel.mivo"; }
   std::filesystem::path local_data() const { return home_ / "data/com.tintorel.mivo"; }

@@ -1,8 +1,41 @@
 #include "cdp_monitor/status_monitor.hpp"
 
-namespace tintorel::app {
+#include "cdp_monitor/status_probe.hpp"
+#include "log/log.hpp"
 
-// The DevTools client is not part of this build yet: the status stays at its initial value.
-boost::asio::awaitable<void> run_status_monitor(AppContext&) { co_return; }
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+namespace tintorel::app {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_app_lib::cdp_monitor";
+constexpr std::chrono::seconds pause_between_probes{2};
+
+}  // namespace
+
+boost::asio::awaitable<void> probe_forever(AppContext& context, std::function<void(const CdpServerStatus&)> report) {
+  boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
+  while (true) {
+    report(co_await probe_status(context.monitor.port()));
+    pause.expires_after(pause_between_probes);
+    co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
+  }
+}
+
+boost::asio::awaitable<void> run_status_monitor(AppContext& context) {
+  log::info(log_target, "CDP monitor started");
+  co_await probe_forever(context, [&context](const CdpServerStatus& status) {
+    context.monitor.set_status(status);
+    // A status the window cannot take is dropped; the next probe brings another.
+    try {
+      context.shell.emit("cdp-status", to_json(status));
+    } catch (const std::exception& error) {
+      log::debug(log_target, "cdp-status not delivered: {}", error.what());
+    }
+  });
+}
 
 }  // namespace tintorel::app

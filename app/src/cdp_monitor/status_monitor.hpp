@@ -1,13 +1,20 @@
 #pragma once
 
+#include "cdp_monitor/cdp_server_status.hpp"
 #include "lib/app_context.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
+#include <functional>
+
 namespace tintorel::app {
 
-// Probes Codex's DevTools endpoint every two seconds for the life of the process,
-// stores each result in the shared state and emits it as "cdp-status".
+// Probes the port in force, hands the status to `report`, sleeps 2 s, and again,
+// forever. Probes never overlap; a port change takes effect at the next probe.
+boost::asio::awaitable<void> probe_forever(AppContext& context, std::function<void(const CdpServerStatus&)> report);
+
+// The status monitor: every probe's status is stored in the shared state and emitted
+// as "cdp-status", changed or not.
 boost::asio::awaitable<void> run_status_monitor(AppContext& context);
 
 }  // namespace tintorel::app

@@ -2,6 +2,7 @@
 
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
+#include "cli/status_subcommand.hpp"
 #include "commands/command_bridge.hpp"
 #include "lib/app_identity.hpp"
 #include "lib/program.hpp"
@@ -51,6 +52,9 @@ constexpr Subcommand subcommands[] = {
                "                       - to read it from standard input, or @PATH to read it from a file",
      invoke_subcommand},
     {"port", "port [N]               show the DevTools port, or set it to N", port_subcommand},
+    {"status", "status [--watch]       probe Codex's DevTools port once and print the status as JSON;\n"
+               "                       --watch probes every 2 s and prints each change until interrupted",
+     status_subcommand},
 };
 
 void print_help() {

@@ -1,0 +1,109 @@
+#include "cdp/session.hpp"
+
+#include "cdp/detail/evaluation_result.hpp"
+#include "cdp/detail/pending_table.hpp"
+#include "cdp/detail/reader.hpp"
+#include "cdp/detail/transport.hpp"
+#include "cdp/detail/within.hpp"
+#include "log/log.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/json/serialize.hpp>
+
+namespace tintorel::cdp {
+namespace {
+
+namespace asio = boost::asio;
+constexpr std::string_view log_target = "tintorel_core::cdp";
+
+// Page payloads carry images as data URLs; Chromium needs a while to parse them.
+constexpr std::size_t large_text = 500'000;
+constexpr std::chrono::milliseconds large_text_timeout = std::chrono::seconds(120);
+
+}  // namespace
+
+asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> CdpSession::connect(
+    CdpTarget target, std::chrono::milliseconds timeout) {
+  auto transport = co_await detail::Transport::open(target.web_socket_debugger_url, timeout);
+  if (!transport) co_return std::unexpected(std::move(transport.error()));
+  auto session = std::make_unique<CdpSession>(std::move(*transport), timeout);
+
+  for (const char* method : {"Runtime.enable", "Page.enable"}) {
+    if (auto enabled = co_await session->call(method, {}, timeout); !enabled) {
+      co_return std::unexpected(std::move(enabled.error()));
+    }
+  }
+  log::debug(log_target, "CDP session ready: target {}", target.id);
+  co_return std::move(session);
+}
+
+CdpSession::CdpSession(std::shared_ptr<detail::Transport> transport, std::chrono::milliseconds request_timeout)
+    : transport_(std::move(transport)),
+      pending_(std::make_shared<detail::PendingTable>()),
+      closed_(std::make_shared<std::atomic<bool>>(false)),
+      request_timeout_(request_timeout) {
+  asio::co_spawn(transport_->strand(), detail::read_replies(transport_, pending_, closed_), asio::detached);
+}
+
+CdpSession::~CdpSession() { transport_->abandon(); }
+
+asio::awaitable<CdpSession::Result> CdpSession::call(std::string method, boost::json::object params,
+                                                     std::chrono::milliseconds timeout) {
+  if (closed_->load()) co_return std::unexpected(std::string("CDP session is closed"));
+  const std::uint64_t id = next_id_.fetch_add(1);
+  auto slot = pending_->add(id, co_await asio::this_coro::executor);
+
+  std::string frame = boost::json::serialize(
+      boost::json::object{{"id", id}, {"method", method}, {"params", std::move(params)}});
+  if (auto sent = co_await transport_->write_text(std::move(frame), timeout); !sent) {
+    pending_->remove(id);
+    co_return std::unexpected("CDP send failed: " + sent.error());
+  }
+
+  auto reply = co_await detail::within(timeout, slot->wait());
+  if (!reply) {
+    pending_->remove(id);
+    co_return std::unexpected("CDP request timed out: " + method);
+  }
+  co_return std::move(*reply);
+}
+
+std::chrono::milliseconds CdpSession::timeout_for(std::string_view text) const {
+  return text.size() > large_text ? std::max(request_timeout_, large_text_timeout) : request_timeout_;
+}
+
+asio::awaitable<CdpSession::Result> CdpSession::evaluate(std::string expression) {
+  const auto timeout = timeout_for(expression);
+  boost::json::object params{{"expression", std::move(expression)},
+                             {"awaitPromise", true},
+                             {"returnByValue", true},
+                             {"userGesture", false}};
+  auto reply = co_await call("Runtime.evaluate", std::move(params), timeout);
+  if (!reply) co_return std::unexpected(std::move(reply.error()));
+  co_return detail::evaluation_result(*reply);
+}
+
+asio::awaitable<CdpSession::Result> CdpSession::add_script_on_new_document(std::string source) {
+  const auto timeout = timeout_for(source);
+  boost::json::object params{{"source", std::move(source)}};
+  co_return co_await call("Page.addScriptToEvaluateOnNewDocument", std::move(params), timeout);
+}
+
+asio::awaitable<std::expected<void, std::string>> CdpSession::remove_script_on_new_document(std::string identifier) {
+  boost::json::object params{{"identifier", std::move(identifier)}};
+  auto reply = co_await call("Page.removeScriptToEvaluateOnNewDocument", std::move(params), request_timeout_);
+  if (!reply) co_return std::unexpected(std::move(reply.error()));
+  co_return std::expected<void, std::string>();
+}
+
+asio::awaitable<void> CdpSession::close() {
+  closed_->store(true);
+  // Beast's close waits for the peer's Close, and the reader would then fail what is
+  // left as "socket closed": fail it as closed by us first.
+  pending_->fail_all("CDP session closed");
+  co_await transport_->close(request_timeout_);
+  log::debug(log_target, "CDP session closed");
+}
+
+}  // namespace tintorel::cdp

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "cdp/target.hpp"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+
+namespace tintorel::cdp {
+
+namespace detail {
+class PendingTable;
+class Transport;
+}  // namespace detail
+
+// One open DevTools session with one page: a WebSocket, the table of requests that
+// wait for their reply, and one reader task that settles them. Several calls may be
+// in flight at once; replies are matched by id. There is no reconnect: once the
+// socket ends or close() ran, every call fails with "CDP session is closed".
+class CdpSession {
+ public:
+  using Result = std::expected<boost::json::value, std::string>;
+
+  // Opens the target's WebSocket and enables the Runtime and Page domains, each step
+  // within `timeout`, which also becomes the session's request time-out.
+  static boost::asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> connect(
+      CdpTarget target, std::chrono::milliseconds timeout);
+
+  CdpSession(std::shared_ptr<detail::Transport> transport, std::chrono::milliseconds request_timeout);
+  CdpSession(const CdpSession&) = delete;
+  CdpSession& operator=(const CdpSession&) = delete;
+  // Drops the connection if close() did not end it.
+  ~CdpSession();
+
+  // Sends one command and waits at most `timeout` for its reply's `result` (null when
+  // the reply has none).
+  boost::asio::awaitable<Result> call(std::string method, boost::json::object params,
+                                      std::chrono::milliseconds timeout);
+
+  // Runtime.evaluate awaiting promises, by value: the value, null for undefined.
+  boost::asio::awaitable<Result> evaluate(std::string expression);
+
+  // Page.addScriptToEvaluateOnNewDocument: the reply's result ({"identifier": …}).
+  boost::asio::awaitable<Result> add_script_on_new_document(std::string source);
+
+  boost::asio::awaitable<std::expected<void, std::string>> remove_script_on_new_document(std::string identifier);
+
+  // Sends Close; requests still waiting fail with "CDP session closed".
+  boost::asio::awaitable<void> close();
+
+ private:
+  std::chrono::milliseconds timeout_for(std::string_view text) const;
+
+  std::shared_ptr<detail::Transport> transport_;
+  std::shared_ptr<detail::PendingTable> pending_;
+  std::shared_ptr<std::atomic<bool>> closed_;
+  std::atomic<std::uint64_t> next_id_{1};
+  std::chrono::milliseconds request_timeout_;
+};
+
+}  // namespace tintorel::cdp

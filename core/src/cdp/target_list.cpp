@@ -1,0 +1,50 @@
+#include "cdp/target_list.hpp"
+
+#include "cdp/detail/http_get.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace tintorel::cdp {
+namespace {
+
+namespace asio = boost::asio;
+constexpr std::chrono::milliseconds request_limit{1500};
+constexpr std::chrono::milliseconds pause_between_attempts{350};
+
+asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_once(std::uint16_t port) {
+  auto reply = co_await detail::http_get(port, "/json/list", request_limit);
+  if (!reply) co_return std::unexpected(std::move(reply.error()));
+  if (reply->status < 200 || reply->status > 299) {
+    co_return std::unexpected(fmt::format("HTTP {} {}", reply->status, reply->reason));
+  }
+  auto targets = read_target_list(reply->body);
+  if (!targets) co_return std::unexpected(std::move(targets.error()));
+  std::erase_if(*targets, [](const CdpTarget& target) { return !is_codex_page(target); });
+  if (targets->empty()) co_return std::unexpected(std::string("no app:// page targets"));
+  co_return std::move(*targets);
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_codex_targets(
+    std::uint16_t port, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string last_error = "timed out";
+  asio::steady_timer pause(co_await asio::this_coro::executor);
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto targets = co_await list_once(port);
+    if (targets) co_return std::move(*targets);
+    last_error = std::move(targets.error());
+    pause.expires_after(pause_between_attempts);
+    co_await pause.async_wait(asio::as_tuple(asio::use_awaitable));
+  }
+  co_return std::unexpected(fmt::format("No Codex renderer target on 127.0.0.1:{}: {}", port, last_error));
+}
+
+}  // namespace tintorel::cdp

@@ -1,0 +1,28 @@
+#include "codex_standin.hpp"
+
+#include "unused_port.hpp"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace tintorel::testing {
+
+CodexStandin::CodexStandin(int windows) : port_(unused_port()) {
+  const auto log = dir_ / "codex-standin.log";
+  process_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{std::string(TINTOREL_SOURCE_DIR) + "/tests/codex_standin/codex-standin",
+                               "--remote-debugging-port=" + std::to_string(port_),
+                               "--windows=" + std::to_string(windows)},
+      log);
+  // It prints one line once its endpoint answers.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (read_file(log).find("codex-standin: DevTools on") == std::string::npos) {
+    if (!process_->running() || std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the Codex stand-in did not start:\n" + read_file(log));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+}  // namespace tintorel::testing
