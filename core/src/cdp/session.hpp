@@ -55,6 +55,9 @@ class CdpSession {
   // Sends Close; requests still waiting fail with "CDP session closed".
   boost::asio::awaitable<void> close();
 
+  // True once close() ran or the socket ended.
+  bool is_closed() const { return closed_->load(); }
+
  private:
   std::chrono::milliseconds timeout_for(std::string_view text) const;
 

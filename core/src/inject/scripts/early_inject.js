@@ -31,9 +31,11 @@
   };
 
   if (install()) return;
-  if (typeof MutationObserver === "function" && document.documentElement) {
+  // A script for new documents runs before the parser has made even the root element,
+  // so the watch starts at the document itself.
+  if (typeof MutationObserver === "function") {
     observer = new MutationObserver(install);
-    observer.observe(document.documentElement, { childList: true, subtree: true });
+    observer.observe(document, { childList: true, subtree: true });
   }
   giveUp = setTimeout(stop, GIVE_UP_MS);
 })();

@@ -1,0 +1,35 @@
+#include "inject/early_script_registry.hpp"
+
+namespace tintorel::inject {
+
+void EarlyScriptRegistry::drop_ended() {
+  std::erase_if(entries_, [](const auto& item) { return item.second.session->is_closed(); });
+}
+
+std::optional<EarlyScriptRegistry::Entry> EarlyScriptRegistry::take(const std::string& target_id) {
+  std::lock_guard lock(mutex_);
+  drop_ended();
+  const auto found = entries_.find(target_id);
+  if (found == entries_.end()) return std::nullopt;
+  Entry entry = std::move(found->second);
+  entries_.erase(found);
+  return entry;
+}
+
+EarlyScriptRegistry::Entries EarlyScriptRegistry::replace(Entries entries) {
+  std::lock_guard lock(mutex_);
+  std::swap(entries_, entries);
+  return entries;
+}
+
+EarlyScriptRegistry::Entries EarlyScriptRegistry::take_all() { return replace({}); }
+
+std::vector<std::string> EarlyScriptRegistry::target_ids() {
+  std::lock_guard lock(mutex_);
+  drop_ended();
+  std::vector<std::string> ids;
+  for (const auto& [id, entry] : entries_) ids.push_back(id);
+  return ids;
+}
+
+}  // namespace tintorel::inject

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cdp/session.hpp"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace tintorel::inject {
+
+// The early-inject scripts this process registered, by page target id, each with the
+// session that registered it. Chromium runs a new-document script only while the
+// session that added it stays open, and only that session can remove it, so the
+// session is held here for as long as the theme is applied. An entry whose socket
+// has ended (page closed, Codex quit) is dropped on the next access.
+class EarlyScriptRegistry {
+ public:
+  struct Entry {
+    std::shared_ptr<cdp::CdpSession> session;
+    std::string identifier;
+  };
+  using Entries = std::map<std::string, Entry>;
+
+  // Takes the entry of one target out of the registry.
+  std::optional<Entry> take(const std::string& target_id);
+  // Replaces everything; returns the entries that were there before.
+  Entries replace(Entries entries);
+  // Takes everything out, leaving the registry empty.
+  Entries take_all();
+  // The targets with a live held session.
+  std::vector<std::string> target_ids();
+
+ private:
+  void drop_ended();  // with mutex_ held
+
+  std::mutex mutex_;
+  Entries entries_;
+};
+
+}  // namespace tintorel::inject

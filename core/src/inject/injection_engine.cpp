@@ -1,0 +1,238 @@
+#include "inject/injection_engine.hpp"
+
+#include "cdp/target_list.hpp"
+#include "inject/page_scripts.hpp"
+#include "inject/script_templates.hpp"
+#include "log/log.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <algorithm>
+
+namespace tintorel::inject {
+namespace {
+
+namespace asio = boost::asio;
+using namespace std::chrono_literals;
+using Session = std::shared_ptr<cdp::CdpSession>;
+
+constexpr std::string_view log_target = "tintorel_core::inject";
+constexpr auto probe_pause = 300ms;
+constexpr auto first_verify_pause = 400ms;
+constexpr auto verify_pause = 350ms;
+constexpr int verify_attempts = 8;
+
+asio::awaitable<void> sleep_for(std::chrono::milliseconds duration) {
+  asio::steady_timer timer(co_await asio::this_coro::executor, duration);
+  co_await timer.async_wait(asio::use_awaitable);
+}
+
+bool member_is_true(const boost::json::value& value, std::string_view key) {
+  const auto* object = value.if_object();
+  if (object == nullptr) return false;
+  const auto* member = object->if_contains(key);
+  return member != nullptr && member->is_bool() && member->get_bool();
+}
+
+asio::awaitable<std::expected<Session, std::string>> open(const cdp::CdpTarget& target,
+                                                          std::chrono::milliseconds timeout) {
+  auto session = co_await cdp::CdpSession::connect(target, timeout);
+  if (!session) co_return std::unexpected(std::move(session.error()));
+  co_return Session(std::move(*session));
+}
+
+// Evaluates the probe until the page shows Codex's shell and sidebar or the window
+// has passed; the theme goes in whatever the outcome, which is only logged.
+asio::awaitable<void> probe(cdp::CdpSession& session, const std::string& target_id, std::chrono::milliseconds window) {
+  const auto deadline = std::chrono::steady_clock::now() + window;
+  boost::json::value last;
+  while (true) {
+    auto result = co_await session.evaluate(std::string(page_scripts::probe()));
+    if (!result) {
+      log::warn(log_target, "Codex probe error on {}: {}", target_id, result.error());
+      co_return;
+    }
+    if (member_is_true(*result, "compatible")) {
+      log::info(log_target, "Codex probe ok on {} ({})", target_id, boost::json::serialize(*result));
+      co_return;
+    }
+    last = std::move(*result);
+    co_await sleep_for(probe_pause);
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  log::warn(log_target, "Codex probe incomplete on {} (injecting anyway): {}", target_id, boost::json::serialize(last));
+}
+
+// Removes an early script through the session that registered it, then closes it.
+asio::awaitable<void> drop_early_script(EarlyScriptRegistry::Entry entry, const std::string& target_id,
+                                        std::string_view failure_format) {
+  if (auto removed = co_await entry.session->remove_script_on_new_document(entry.identifier); !removed) {
+    log::debug(log_target, fmt::runtime(failure_format), target_id, removed.error());
+  }
+  co_await entry.session->close();
+}
+
+// Registers the wrapped payload for new documents; the identifier on success.
+asio::awaitable<std::optional<std::string>> register_early_script(cdp::CdpSession& session,
+                                                                  const std::string& target_id,
+                                                                  std::string early_script) {
+  auto added = co_await session.add_script_on_new_document(std::move(early_script));
+  if (!added) {
+    log::warn(log_target, "early inject register failed on {}: {}", target_id, added.error());
+    co_return std::nullopt;
+  }
+  const auto* object = added->if_object();
+  const auto* identifier = object != nullptr ? object->if_contains("identifier") : nullptr;
+  if (identifier == nullptr || !identifier->is_string()) {
+    log::warn(log_target, "early inject on {} returned no identifier", target_id);
+    co_return std::nullopt;
+  }
+  std::string id(identifier->get_string());
+  log::info(log_target, "registered early inject script on {} id={}", target_id, id);
+  co_return id;
+}
+
+// Up to eight evaluations of the verify script, stopping at the first pass.
+asio::awaitable<boost::json::value> verify(cdp::CdpSession& session, const std::string& verify_script) {
+  boost::json::value last;
+  for (int attempt = 0; attempt < verify_attempts; ++attempt) {
+    co_await sleep_for(attempt == 0 ? first_verify_pause : verify_pause);
+    auto result = co_await session.evaluate(verify_script);
+    last = result ? std::move(*result) : failure_result("verify: " + result.error());
+    if (member_is_true(last, "pass")) break;
+  }
+  co_return last;
+}
+
+// Decides a page's outcome from its last verify result: a pass, a soft pass (the skin
+// is there but the check is incomplete; amended in place), or a hard failure (false).
+bool classify(boost::json::value& result, const std::string& target_id) {
+  if (member_is_true(result, "pass")) {
+    log::info(log_target, "theme inject verified on {}", target_id);
+    return true;
+  }
+  if (member_is_true(result, "installed") || member_is_true(result, "stylePresent")) {
+    log::warn(log_target, "theme inject on {} soft-pass (skin present, verify incomplete): {}", target_id,
+              boost::json::serialize(result));
+    auto& object = result.as_object();
+    object["pass"] = true;
+    object["softPass"] = true;
+    return true;
+  }
+  log::error(log_target, "theme inject hard-fail on {}: {}", target_id, boost::json::serialize(result));
+  return false;
+}
+
+struct Scripts {
+  std::string payload;
+  std::string early;
+  std::string verify;
+};
+
+struct PageOutcome {
+  boost::json::value result;
+  bool failed = false;
+  std::optional<EarlyScriptRegistry::Entry> held;  // the registration to keep
+};
+
+asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cdp::CdpTarget& target,
+                                         std::chrono::milliseconds timeout, const Scripts& scripts) {
+  auto session = co_await open(target, timeout);
+  if (!session) {
+    log::error(log_target, "CDP open failed on {}: {}", target.id, session.error());
+    co_return PageOutcome{failure_result(session.error()), true, std::nullopt};
+  }
+  co_await probe(**session, target.id, std::clamp(timeout, std::chrono::milliseconds(2000), std::chrono::milliseconds(8000)));
+
+  if (auto old = registry.take(target.id)) co_await drop_early_script(std::move(*old), target.id, "remove old early script on {}: {}");
+  auto identifier = co_await register_early_script(**session, target.id, scripts.early);
+
+  if (auto applied = co_await (*session)->evaluate(scripts.payload); !applied) {
+    log::error(log_target, "inject evaluate failed on {}: {}", target.id, applied.error());
+    co_await (*session)->close();
+    co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::nullopt};
+  }
+  log::info(log_target, "inject evaluate ok on {}", target.id);
+
+  boost::json::value result = co_await verify(**session, scripts.verify);
+  const bool passed = classify(result, target.id);
+  if (!identifier) {
+    co_await (*session)->close();
+    co_return PageOutcome{std::move(result), !passed, std::nullopt};
+  }
+  co_return PageOutcome{std::move(result), !passed, EarlyScriptRegistry::Entry{std::move(*session), std::move(*identifier)}};
+}
+
+// Closes the held sessions of entries nobody holds any more, which ends their scripts.
+asio::awaitable<void> close_all(EarlyScriptRegistry::Entries entries) {
+  for (auto& [target_id, entry] : entries) co_await entry.session->close();
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
+                                                                       std::chrono::milliseconds timeout,
+                                                                       std::string payload, ThemeRecord theme) {
+  auto targets = co_await cdp::list_codex_targets(port, timeout);
+  if (!targets) co_return std::unexpected(std::move(targets.error()));
+  if (targets->empty()) co_return std::unexpected(std::string("no Codex page targets found"));
+
+  log::info(log_target, "CDP inject: {} app:// target(s) on port {}, payload {} bytes, theme={}", targets->size(), port,
+            payload.size(), theme_key(theme));
+  const Scripts scripts{payload, render_early_inject(theme, payload), render_verify(theme)};
+
+  EarlyScriptRegistry::Entries held;
+  InjectReport report{.mode = "once", .port = port, .theme_id = theme.id, .targets = {}};
+  bool run_failed = false;
+  for (const cdp::CdpTarget& target : *targets) {
+    PageOutcome outcome = co_await inject_page(registry, target, timeout, scripts);
+    run_failed = run_failed || outcome.failed;
+    if (outcome.held) held.emplace(target.id, std::move(*outcome.held));
+    report.targets.push_back(TargetResult::of(target, std::move(outcome.result)));
+  }
+  co_await close_all(registry.replace(std::move(held)));
+
+  if (run_failed) co_return std::unexpected("theme apply failed: " + results_json(report.targets));
+  co_return report;
+}
+
+asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(EarlyScriptRegistry& registry,
+                                                                                std::uint16_t port,
+                                                                                std::chrono::milliseconds timeout) {
+  auto targets = co_await cdp::list_codex_targets(port, timeout);
+  if (!targets) co_return std::unexpected(std::move(targets.error()));
+  EarlyScriptRegistry::Entries taken = registry.take_all();
+
+  InjectReport report{.mode = "remove", .port = port, .theme_id = std::nullopt, .targets = {}};
+  bool run_failed = false;
+  for (const cdp::CdpTarget& target : *targets) {
+    if (auto held = taken.extract(target.id)) {
+      co_await drop_early_script(std::move(held.mapped()), target.id, "remove early script on restore {}: {}");
+    }
+    auto session = co_await open(target, timeout);
+    if (!session) {
+      run_failed = true;
+      report.targets.push_back(TargetResult::of(target, failure_result(session.error())));
+      continue;
+    }
+    auto restored = co_await (*session)->evaluate(std::string(page_scripts::restore()));
+    co_await (*session)->close();
+    if (!restored) {
+      run_failed = true;
+      report.targets.push_back(TargetResult::of(target, failure_result(restored.error())));
+      continue;
+    }
+    run_failed = run_failed || (restored->is_bool() && !restored->get_bool());
+    report.targets.push_back(TargetResult::of(target, std::move(*restored)));
+  }
+  co_await close_all(std::move(taken));
+
+  if (report.targets.empty()) co_return std::unexpected(std::string("no Codex page targets found"));
+  if (run_failed) co_return std::unexpected("restore completed with failures: " + results_json(report.targets));
+  co_return report;
+}
+
+}  // namespace tintorel::inject

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "inject/early_script_registry.hpp"
+#include "inject/target_result.hpp"
+#include "inject/theme_record.hpp"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <string>
+
+namespace tintorel::inject {
+
+// Themes every Codex page on the port, page by page: probe, register the payload as
+// an early-inject script (held open in `registry` so it runs on every reload),
+// evaluate it now, and verify. `timeout` bounds the listing, each WebSocket open and
+// each DevTools request. Fails with "theme apply failed: [results]" when any page
+// could not be opened, themed or verified.
+boost::asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScriptRegistry& registry,
+                                                                              std::uint16_t port,
+                                                                              std::chrono::milliseconds timeout,
+                                                                              std::string payload, ThemeRecord theme);
+
+// Removes every early-inject script this process holds and runs the restore script in
+// every Codex page. Fails with "restore completed with failures: [results]" when a
+// page could not be opened or restored.
+boost::asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(
+    EarlyScriptRegistry& registry, std::uint16_t port, std::chrono::milliseconds timeout);
+
+}  // namespace tintorel::inject

@@ -1,0 +1,190 @@
+#include "cdp/target_list.hpp"
+#include "inject/injection_engine.hpp"
+
+#include "codex_standin.hpp"
+#include "fault_peer.hpp"
+#include "log_capture.hpp"
+#include "run_task.hpp"
+#include "theme_fixture.hpp"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tintorel {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing::FaultPeer;
+using testing::PageProbe;
+using testing::run_task;
+
+constexpr std::chrono::milliseconds budget = 120s;
+
+boost::json::value as_json(const cdp::CdpTarget& target) {
+  return boost::json::object{{"id", target.id},
+                             {"title", target.title},
+                             {"url", target.url},
+                             {"type", target.type},
+                             {"webSocketDebuggerUrl", target.web_socket_debugger_url}};
+}
+
+// A Codex with two windows, fresh for each test.
+class InjectionEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto listed = run_task(runtime, cdp::list_codex_targets(standin.port(), 10s));
+    ASSERT_TRUE(listed) << listed.error();
+    ASSERT_EQ(listed->size(), 2u);
+    targets = *listed;
+  }
+
+  std::expected<inject::InjectReport, std::string> inject(std::uint32_t version, std::uint16_t port = 0) {
+    return run_task(runtime, inject::inject_theme(registry, port ? port : standin.port(), budget,
+                                                  testing::dusk_payload(version), testing::dusk_theme(version)));
+  }
+  std::expected<inject::InjectReport, std::string> remove(std::uint16_t port = 0) {
+    return run_task(runtime, inject::remove_injected_theme(registry, port ? port : standin.port(), budget));
+  }
+
+  testing::CodexStandin standin{2};
+  Runtime runtime;
+  inject::EarlyScriptRegistry registry;
+  std::vector<cdp::CdpTarget> targets;
+};
+
+TEST_F(InjectionEngineTest, ThemesEveryPageKeepsItThroughReloadsAndRestoresWithoutTrace) {
+  testing::LogCapture logs("tintorel_core::inject=info");
+  const auto report = inject(3);
+  ASSERT_TRUE(report) << report.error();
+  ASSERT_EQ(report->targets.size(), 2u);
+  for (const auto& result : report->targets) EXPECT_EQ(result.result.at("pass"), true) << result.result;
+  EXPECT_THAT(logs.text(), HasSubstr(", theme=dusk@3\n"));
+  EXPECT_THAT(logs.text(), HasSubstr("theme inject verified on " + targets[1].id));
+  EXPECT_EQ(registry.target_ids().size(), 2u);
+
+  PageProbe page(runtime, targets[0]);
+  page.reload();
+  EXPECT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex') && "
+                              "window.__TINTOREL__.hosts.codex.version === 3"))
+      << "the early-inject script outlives the call that registered it";
+
+  const auto removed = remove();
+  ASSERT_TRUE(removed) << removed.error();
+  EXPECT_EQ(removed->targets.size(), 2u);
+  EXPECT_TRUE(registry.target_ids().empty());
+  PageProbe other(runtime, targets[1]);
+  for (PageProbe* probe : {&page, &other}) {
+    EXPECT_EQ(probe->eval(testing::theme_traces_js), boost::json::array());
+    probe->reload();
+    EXPECT_EQ(probe->eval(testing::theme_traces_js), boost::json::array()) << "no early script is left";
+  }
+}
+
+TEST_F(InjectionEngineTest, ApplyingAgainReplacesTheEarlyScript) {
+  // Records every wrapper that runs in a new document (registered before ours, so it runs first).
+  auto recorder = run_task(runtime, cdp::CdpSession::connect(targets[0], 10s));
+  ASSERT_TRUE(recorder) << recorder.error();
+  ASSERT_TRUE(run_task(runtime, (*recorder)->add_script_on_new_document(R"(
+    window.__runs = [];
+    Object.defineProperty(window, '__TINTOREL_EARLY_GENERATION__', {
+      configurable: true, get() { return window.__generation; },
+      set(value) { window.__runs.push(value); window.__generation = value; } });)")));
+
+  ASSERT_TRUE(inject(1));
+  ASSERT_TRUE(inject(2));
+  EXPECT_EQ(registry.target_ids().size(), 2u);
+  PageProbe page(runtime, targets[0]);
+  page.reload();
+  EXPECT_TRUE(page.wait_until("window.__TINTOREL__ && window.__TINTOREL__.hosts.codex.version === 2"));
+  EXPECT_EQ(page.eval("window.__runs"), boost::json::parse(R"(["dusk@2"])"));
+  run_task(runtime, (*recorder)->close());
+}
+
+TEST_F(InjectionEngineTest, RemovalAfterARestartStillRestoresEveryPage) {
+  ASSERT_TRUE(inject(1));
+  // The program ends: its sessions go without a word, and with them their scripts.
+  registry.take_all();
+  inject::EarlyScriptRegistry after_restart;
+  const auto removed = run_task(runtime, inject::remove_injected_theme(after_restart, standin.port(), budget));
+  ASSERT_TRUE(removed) << removed.error();
+  PageProbe page(runtime, targets[0]);
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+  page.reload();
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+}
+
+TEST_F(InjectionEngineTest, APageThatRefusesItsSessionFailsTheRunButNotTheOthers) {
+  FaultPeer peer;
+  peer.refuse_websocket();
+  boost::json::array list{as_json(targets[0]), as_json(peer.target())};
+  peer.set_list({{200, boost::json::serialize(list), false}});
+
+  const auto report = inject(1, peer.port());
+  ASSERT_FALSE(report);
+  EXPECT_THAT(report.error(), StartsWith("theme apply failed: [{\"targetId\":\"" + targets[0].id + "\""));
+  EXPECT_THAT(report.error(), HasSubstr(R"({"targetId":"fault","title":"Fault","url":"app://-/index.html","result":{"pass":false,"error":)"));
+  EXPECT_EQ(registry.target_ids(), std::vector<std::string>{targets[0].id});
+  PageProbe page(runtime, targets[0]);
+  page.reload();
+  EXPECT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex')")) << "the reachable page keeps its theme";
+
+  const auto removed = remove(peer.port());
+  ASSERT_FALSE(removed);
+  EXPECT_THAT(removed.error(), StartsWith("restore completed with failures: ["));
+  EXPECT_TRUE(registry.target_ids().empty());
+}
+
+// Verify outcomes a real page gives only by accident, scripted on a fake page.
+TEST(InjectionEngineOutcomes, SoftPassHardFailAndAMissingRegistration) {
+  struct {
+    const char* name;
+    const char* verify;        // what every verify evaluation returns
+    bool register_fails;       // Page.addScriptToEvaluateOnNewDocument answers with an error
+    bool succeeds;
+    const char* result_member;  // a member of the recorded result, as JSON
+  } cases[] = {
+      {"skin present, check incomplete", R"({"pass":false,"installed":false,"stylePresent":true})", false, true,
+       R"("softPass":true)"},
+      {"nothing there", R"({"pass":false,"installed":false,"stylePresent":false})", false, false, R"("pass":false)"},
+      {"registration refused", R"({"pass":true})", true, true, R"("pass":true)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultPeer peer;
+    peer.set_list({{200, "[" + boost::json::serialize(as_json(peer.target())) + "]", false}});
+    const std::string verify = c.verify;
+    const bool register_fails = c.register_fails;
+    peer.set_script([&verify, register_fails](const boost::json::object& command) -> std::vector<FaultPeer::Step> {
+      const auto id = command.at("id").to_number<std::uint64_t>();
+      const auto method = command.at("method").as_string();
+      if (method == "Page.addScriptToEvaluateOnNewDocument") {
+        if (register_fails) return {FaultPeer::text(R"({"id":)" + std::to_string(id) + R"(,"error":{"code":-32000,"message":"no"}})")};
+        return {FaultPeer::reply(id, boost::json::object{{"identifier", "7"}})};
+      }
+      const auto expression = command.at("params").at("expression").as_string();
+      boost::json::value value = boost::json::object{{"installed", true}};
+      if (expression.find("compatible:") != boost::json::string::npos) value = boost::json::parse(R"({"compatible":true})");
+      if (expression.find("const expected =") != boost::json::string::npos) value = boost::json::parse(verify);
+      return {FaultPeer::reply(id, boost::json::object{{"result", boost::json::object{{"type", "object"}, {"value", value}}}})};
+    });
+
+    Runtime runtime;
+    inject::EarlyScriptRegistry registry;
+    const auto report = run_task(runtime, inject::inject_theme(registry, peer.port(), budget, "(() => 1)()",
+                                                                testing::dusk_theme(1)));
+    EXPECT_EQ(report.has_value(), c.succeeds);
+    const std::string results = report ? boost::json::serialize(report->targets.front().result) : report.error();
+    EXPECT_THAT(results, HasSubstr(c.result_member));
+    if (!report) {
+      EXPECT_THAT(report.error(), StartsWith("theme apply failed: ["));
+    }
+    EXPECT_EQ(registry.target_ids().size(), register_fails ? 0u : 1u) << "a registered script is kept, verified or not";
+  }
+}
+
+}  // namespace
+}  // namespace tintorel

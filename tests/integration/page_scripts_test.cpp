@@ -1,0 +1,257 @@
+#include "cdp/target_list.hpp"
+#include "inject/page_scripts.hpp"
+#include "inject/script_templates.hpp"
+
+#include "codex_standin.hpp"
+#include "run_task.hpp"
+#include "theme_fixture.hpp"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace tintorel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PageProbe;
+using testing::run_task;
+
+std::string verify_script(std::uint32_t version) { return inject::render_verify(testing::dusk_theme(version)); }
+
+// The page scripts, each evaluated in a Codex-shaped page of the stand-in, which is
+// reloaded before every test.
+class PageScriptsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    standin = new testing::CodexStandin(1);
+    Runtime runtime;
+    auto targets = run_task(runtime, cdp::list_codex_targets(standin->port(), 10s));
+    ASSERT_TRUE(targets) << targets.error();
+    target = targets->front();
+  }
+  static void TearDownTestSuite() { delete standin; }
+
+  void SetUp() override { page.reload(); }
+
+  boost::json::value apply(std::uint32_t version = 1) { return page.eval(testing::dusk_payload(version)); }
+
+  static inline testing::CodexStandin* standin = nullptr;
+  static inline cdp::CdpTarget target;
+  Runtime runtime;
+  PageProbe page{runtime, target};
+};
+
+TEST_F(PageScriptsTest, ApplyInstallsOneThemeAndReplacesItsEarlierSelf) {
+  apply();
+  const auto first_urls = page.eval("['--tintorel-image-hero', '--tintorel-image-hero-2'].map("
+                                    "(n) => document.documentElement.style.getPropertyValue(n).slice(5, -2))");
+  EXPECT_EQ(apply(), boost::json::parse(R"({"installed":true,"appId":"codex","themeId":"dusk","version":1,)"
+                                        R"("images":["hero","hero-2"]})"));
+
+  EXPECT_EQ(page.eval(R"(({
+    styles: document.querySelectorAll('style#tintorel-theme-style-codex').length,
+    styleKey: document.getElementById('tintorel-theme-style-codex').dataset.themeVersion,
+    chromes: document.querySelectorAll('#tintorel-codex-skin-chrome, [data-tintorel-chrome]').length,
+    chromeLast: document.body.lastElementChild.id,
+    hosts: Object.keys(window.__TINTOREL__.hosts),
+    classes: ['tintorel-theme', 'tintorel-host-codex', 'tintorel-codex-skin'].every((c) => document.documentElement.classList.contains(c)),
+    data: Object.assign({}, document.documentElement.dataset),
+    tagline: document.documentElement.style.getPropertyValue('--ovela-tagline'),
+    artSame: document.documentElement.style.getPropertyValue('--tintorel-art') === document.documentElement.style.getPropertyValue('--ovela-art'),
+    underscoreImage: document.documentElement.style.getPropertyValue('--tintorel-image-_x'),
+    home: document.querySelector('[role="main"]').classList.contains('ovela-home'),
+    title: document.querySelector('.ovela-brand-title').textContent,
+    outline: getComputedStyle(document.body).outlineColor,
+  }))"),
+            boost::json::parse(R"({"styles":1,"styleKey":"dusk@1","chromes":1,"chromeLast":"tintorel-codex-skin-chrome",)"
+                               R"("hosts":["codex"],"classes":true,"data":{"tintorelHost":"codex","tintorelTheme":"dusk",)"
+                               R"("tintorelThemeVersion":"1","codexSkinTheme":"dusk","codexSkinBrand":"tintorel"},)"
+                               R"("tagline":"\"quiet \\\"code\\\"\"","artSame":true,"underscoreImage":"","home":true,)"
+                               R"json("title":"Dusk","outline":"rgb(1, 2, 3)"})json"));
+
+  // The first run's object URLs were revoked when the second run replaced it.
+  const std::string fetch_all = "Promise.all(" + boost::json::serialize(first_urls) +
+                                ".map((url) => fetch(url).then(() => 'live', () => 'revoked')))";
+  EXPECT_EQ(page.eval(fetch_all), boost::json::parse(R"(["revoked","revoked"])"));
+}
+
+TEST_F(PageScriptsTest, DecorationsFollowTheHomeView) {
+  apply();
+  const char* decorations = R"(({
+    shell: document.querySelector('main.main-surface').classList.contains('ovela-home-shell'),
+    chrome: document.getElementById('tintorel-codex-skin-chrome').classList.contains('ovela-home-shell'),
+    brand: document.querySelector('.ovela-brand').style.getPropertyValue('display'),
+    polaroid: document.querySelector('.ovela-polaroid').style.getPropertyValue('background-image').startsWith('url("blob:'),
+    sparkles: document.querySelector('.ovela-sparkles').style.getPropertyValue('opacity'),
+  }))";
+  EXPECT_EQ(page.eval(decorations),
+            boost::json::parse(R"({"shell":true,"chrome":true,"brand":"flex","polaroid":true,"sparkles":"0.85"})"));
+
+  page.eval("window.__codexStandin.showThread(), true");
+  ASSERT_TRUE(page.wait_until("!!document.querySelector('.thread-view') && "
+                              "!document.getElementById('tintorel-codex-skin-chrome').classList.contains('ovela-home-shell')"));
+  EXPECT_EQ(page.eval(decorations),
+            boost::json::parse(R"({"shell":false,"chrome":false,"brand":"","polaroid":false,"sparkles":"0.85"})"));
+  EXPECT_EQ(page.eval("document.querySelectorAll('.ovela-home').length"), 0);
+}
+
+TEST_F(PageScriptsTest, ComesBackAfterReRendersAndRemovalsByHand) {
+  apply();
+  // Removed by hand: back through the observer, well before the 5 s interval.
+  page.eval("document.getElementById('tintorel-theme-style-codex').remove(), true");
+  EXPECT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex')", 1500ms));
+
+  // A stale overlay of an older instance goes; ours stays the body's last child.
+  page.eval(R"((() => { const old = document.createElement('div'); old.dataset.tintorelChrome = '1';
+                        document.body.append(old); return true; })())");
+  EXPECT_TRUE(page.wait_until("document.querySelectorAll('[data-tintorel-chrome]').length === 1 && "
+                              "document.body.lastElementChild.id === 'tintorel-codex-skin-chrome'", 1500ms));
+
+  // Codex rebuilds its main surface on navigation: the home mark moves to the new one.
+  page.eval("window.__codexStandin.showThread(), true");
+  page.eval("window.__codexStandin.showHome(), true");
+  EXPECT_TRUE(page.wait_until("document.querySelector('[role=\"main\"]').classList.contains('ovela-home') && "
+                              "document.querySelector('main').classList.contains('ovela-home-shell')", 1500ms));
+}
+
+TEST_F(PageScriptsTest, AnIdleThemedPageMakesNoChangesOfItsOwn) {
+  apply();
+  std::this_thread::sleep_for(500ms);
+  // Record every change outside the part the stand-in re-renders every 3 s, over one
+  // re-render and one 5-second interval run.
+  page.eval(R"((() => {
+    window.__changes = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        if (!record.target.closest || !record.target.closest('aside')) {
+          window.__changes.push(record.type + ' ' + (record.attributeName || '') + ' ' + (record.target.id || record.target.className || record.target.nodeName));
+        }
+      }
+    }).observe(document.documentElement, { subtree: true, childList: true, attributes: true, characterData: true });
+    return true;
+  })())");
+  std::this_thread::sleep_for(5500ms);
+  EXPECT_EQ(page.eval("window.__changes"), boost::json::array());
+}
+
+TEST_F(PageScriptsTest, VerifyReportsWhatIsInThePage) {
+  struct {
+    const char* name;
+    const char* setup;  // evaluated just before the verify script, in the same evaluation
+    std::uint32_t expected_version;
+    const char* result;  // members checked
+  } cases[] = {
+      {"nothing applied", "", 1,
+       R"({"installed":false,"themeId":null,"version":null,"stylePresent":false,"classPresent":false,"pass":false})"},
+      {"applied", "apply", 1,
+       R"({"installed":true,"themeId":"dusk","version":1,"stylePresent":true,"classPresent":true,"pass":true,"warnings":[]})"},
+      {"other version expected", "apply", 4, R"({"installed":true,"version":1,"pass":false})"},
+      {"style removed", "apply;document.getElementById('tintorel-theme-style-codex').remove()", 1,
+       R"({"installed":true,"stylePresent":false,"pass":false})"},
+      {"marks without a host state",
+       "document.documentElement.classList.add('tintorel-codex-skin');"
+       "Object.assign(document.documentElement.dataset, {codexSkinTheme: 'dusk', tintorelThemeVersion: '1'});"
+       "document.head.append(Object.assign(document.createElement('style'), {id: 'tintorel-theme-style-codex'}))",
+       1, R"({"installed":true,"themeId":"dusk","version":1,"images":[],"profile":null,"pass":true})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.reload();
+    std::string setup = c.setup;
+    if (setup.starts_with("apply")) {
+      apply();
+      setup = setup.substr(std::string("apply").size());
+    }
+    const auto result = page.eval("(() => {" + setup + ";\nreturn " + verify_script(c.expected_version) + ";})()");
+    const auto expected = boost::json::parse(c.result);
+    for (const auto& [key, value] : expected.as_object()) {
+      EXPECT_EQ(result.at(key), value) << key << " in " << boost::json::serialize(result);
+    }
+  }
+}
+
+TEST_F(PageScriptsTest, ProbeFindsShellSidebarAndComposer) {
+  const std::string probe(inject::page_scripts::probe());
+  auto result = page.eval(probe);
+  EXPECT_EQ(result.at("compatible"), true);
+  EXPECT_EQ(result.at("composer"), true);
+  EXPECT_EQ(result.at("missing"), boost::json::array());
+  EXPECT_EQ(result.at("href"), page.eval("location.href"));
+  EXPECT_EQ(result.at("readyState"), "complete");
+
+  result = page.eval("(() => { document.querySelector('.composer-surface-chrome').remove(); return " + probe + "; })()");
+  EXPECT_EQ(result.at("compatible"), true);
+  EXPECT_EQ(result.at("composer"), false);
+
+  result = page.eval("(() => { document.querySelector('main').remove(); return " + probe + "; })()");
+  EXPECT_EQ(result.at("compatible"), false);
+  EXPECT_EQ(result.at("missing"), boost::json::parse(R"([{"name":"shell","selectors":["main.main-surface","main"]}])"));
+}
+
+TEST_F(PageScriptsTest, RestoreLeavesNoTraceWithOrWithoutAHostState) {
+  const std::string restore(inject::page_scripts::restore());
+  EXPECT_EQ(page.eval(restore), true) << "nothing to restore";
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+
+  apply();
+  EXPECT_NE(page.eval(testing::theme_traces_js), boost::json::array());
+  EXPECT_EQ(page.eval(restore), true);
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+
+  // A host state lost (as after a broken instance): removed by hand, all the same.
+  apply();
+  page.eval("window.__TINTOREL__.hosts.codex.observer.disconnect(); clearInterval(window.__TINTOREL__.hosts.codex.interval);"
+            "delete window.__TINTOREL__.hosts.codex; true");
+  EXPECT_EQ(page.eval(restore), true);
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+}
+
+TEST_F(PageScriptsTest, CleanupKeepsHostMarksThatAnotherHostOwns) {
+  apply();
+  page.eval("document.documentElement.dataset.tintorelHost = 'other'; window.__TINTOREL__.hosts.codex.cleanup()");
+  EXPECT_EQ(page.eval("Object.assign({}, document.documentElement.dataset)"),
+            boost::json::parse(R"({"tintorelHost":"other","tintorelTheme":"dusk","tintorelThemeVersion":"1"})"));
+}
+
+// The early-inject wrapper runs in each new document, so these tests register it from
+// a session of their own that ends with the test.
+TEST_F(PageScriptsTest, OnlyTheNewestEarlyWrapperAppliesAfterAReload) {
+  auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
+  ASSERT_TRUE(session) << session.error();
+  for (std::uint32_t version : {1u, 2u}) {
+    const auto early = inject::render_early_inject(testing::dusk_theme(version), testing::dusk_payload(version));
+    ASSERT_TRUE(run_task(runtime, (*session)->add_script_on_new_document(early)));
+  }
+  page.reload();
+  EXPECT_TRUE(page.wait_until("window.__TINTOREL_EARLY_APPLIED__ === 'dusk@2'"));
+  EXPECT_EQ(page.eval("[window.__TINTOREL__.hosts.codex.version, "
+                      "document.getElementById('tintorel-theme-style-codex').dataset.themeVersion]"),
+            boost::json::parse(R"([2, "dusk@2"])"));
+  run_task(runtime, (*session)->close());
+}
+
+TEST_F(PageScriptsTest, EarlyWrapperGivesUpOnAPageWithoutCodexShellAfter15Seconds) {
+  auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
+  ASSERT_TRUE(session) << session.error();
+  const auto early = inject::render_early_inject(testing::dusk_theme(1), testing::dusk_payload(1));
+  ASSERT_TRUE(run_task(runtime, (*session)->add_script_on_new_document(early)));
+  // A document without Codex's shell (the stand-in's style sheet shown as text): the wrapper
+  // waits for the shell to appear.
+  page.eval("location.href = '/style.css', true");
+  ASSERT_TRUE(page.wait_until("location.pathname === '/style.css' && document.readyState === 'complete' && "
+                              "window.__TINTOREL_EARLY_GENERATION__ === 'dusk@1'"));
+  std::this_thread::sleep_for(15500ms);
+  page.eval("document.body.append(document.createElement('main'), document.createElement('aside')), true");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(page.eval("[!!document.getElementById('tintorel-theme-style-codex'), window.__TINTOREL_EARLY_APPLIED__ || null]"),
+            boost::json::parse("[false, null]"));
+  run_task(runtime, (*session)->close());
+  page.eval("location.href = '/index.html', true");
+  EXPECT_TRUE(page.wait_until("!!document.querySelector('main.main-surface')"));
+}
+
+}  // namespace
+}  // namespace tintorel

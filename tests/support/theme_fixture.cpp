@@ -1,0 +1,59 @@
+#include "theme_fixture.hpp"
+
+#include "inject/script_templates.hpp"
+#include "run_task.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace tintorel::testing {
+
+inject::ThemeRecord dusk_theme(std::uint32_t version) {
+  inject::ThemeRecord theme{.id = "dusk", .display_name = "Dusk", .version = version, .copy = {}};
+  theme.copy.brand_title = "Dusk";
+  theme.copy.brand_subtitle = "after hours";
+  theme.copy.tagline = "quiet \"code\"";
+  theme.copy.ribbon = "\u2726";
+  return theme;
+}
+
+boost::json::object dusk_images() { return {{"hero", tiny_png}, {"hero-2", tiny_png}, {"_x", tiny_png}}; }
+
+std::string dusk_payload(std::uint32_t version) {
+  auto payload = inject::render_apply_payload(dusk_theme(version), dusk_css, dusk_images());
+  if (!payload) throw std::runtime_error(payload.error());
+  return *payload;
+}
+
+PageProbe::PageProbe(Runtime& runtime, const cdp::CdpTarget& target) : runtime_(runtime), target_(target) {
+  auto session = run_task(runtime_, cdp::CdpSession::connect(target_, std::chrono::seconds(10)));
+  if (!session) throw std::runtime_error("connect: " + session.error());
+  session_ = std::move(*session);
+}
+
+PageProbe::~PageProbe() { run_task(runtime_, session_->close()); }
+
+boost::json::value PageProbe::eval(const std::string& expression) {
+  auto value = run_task(runtime_, session_->evaluate(expression));
+  EXPECT_TRUE(value) << expression << "\n" << (value ? "" : value.error());
+  return value ? *value : boost::json::value();
+}
+
+bool PageProbe::wait_until(const std::string& expression, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto value = run_task(runtime_, session_->evaluate(expression));
+    if (value && value->is_bool() && value->get_bool()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+void PageProbe::reload() {
+  eval("location.reload(), true");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(wait_until("document.readyState === 'complete' && !!document.querySelector('main.main-surface')"));
+}
+
+}  // namespace tintorel::testing
