@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a normal build with
-# warnings as errors, an AddressSanitizer + UndefinedBehaviorSanitizer build, and a
-# ThreadSanitizer build of the unit tests.
+# warnings as errors and a short smoke run of the benchmarks, an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and a ThreadSanitizer build of the unit tests and
+# the DevTools session tests against Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,13 @@ build_and_test() {
 }
 
 build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "==> build/release: benchmark smoke run"
+node bench/evaluate_roundtrip.mjs --quick --build=build/release
+TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1 \
-  build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF
+# g++ 12 warns that TSan does not model the fences inside Asio's reference counts.
+export TSAN_OPTIONS=halt_on_error=1
+build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS=-Wno-tsan
+(cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest')

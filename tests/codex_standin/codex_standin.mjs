@@ -56,10 +56,9 @@ async function waitForActivePort(profile, chromium) {
   const file = path.join(profile, 'DevToolsActivePort');
   for (let i = 0; i < 600; i++) {
     if (chromium.exitCode !== null) throw new Error(`Chromium ended early; see ${profile}/chromium.log`);
-    if (fs.existsSync(file)) {
-      const port = Number(fs.readFileSync(file, 'utf8').split('\n')[0]);
-      if (port > 0) return port;
-    }
+    // The file can appear a moment before the endpoint answers.
+    const port = fs.existsSync(file) ? Number(fs.readFileSync(file, 'utf8').split('\n')[0]) : 0;
+    if (port > 0 && (await fetch(`http://127.0.0.1:${port}/json/version`).catch(() => null))?.ok) return port;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error('Chromium did not open its DevTools port');

@@ -17,12 +17,22 @@ namespace {
 
 namespace http = boost::beast::http;
 
+bool answers(std::uint16_t port) {
+  try {
+    devtools_request(port, "GET", "/json/version");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The port file can appear a moment before the endpoint answers.
 std::uint16_t wait_for_active_port(const std::filesystem::path& profile, ChildProcess& process) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline && process.running()) {
     std::ifstream file(profile / "DevToolsActivePort");
     unsigned port = 0;
-    if (file >> port && port != 0) return static_cast<std::uint16_t>(port);
+    if (file >> port && port != 0 && answers(static_cast<std::uint16_t>(port))) return static_cast<std::uint16_t>(port);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   throw std::runtime_error("Chromium did not open its DevTools port; see " + (profile / "chromium.log").string());

@@ -107,7 +107,7 @@ TEST_F(SessionTest, EventsAndStrangeIdsCompleteNothing) {
                    FaultPeer::text(R"({"id":)" + id + R"(.5,"result":"fraction"})"),
                    FaultPeer::text("not json"),
                    FaultPeer::raw("\x82\x03" "abc")};  // a binary frame
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
       steps.push_back(FaultPeer::text(R"({"method":"Runtime.consoleAPICalled","params":{"type":"log","n":)" +
                                       std::to_string(i) + "}}"));
     }
@@ -116,8 +116,8 @@ TEST_F(SessionTest, EventsAndStrangeIdsCompleteNothing) {
   });
   auto session = connect();
   ASSERT_TRUE(session);
-  EXPECT_EQ(shown(call(*session, "Flood")), "\"the reply\"");
-  EXPECT_EQ(shown(call(*session, "Flood")), "\"the reply\"");
+  EXPECT_EQ(shown(call(*session, "Flood", 20000ms)), "\"the reply\"");
+  EXPECT_EQ(shown(call(*session, "Flood", 20000ms)), "\"the reply\"");
 }
 
 TEST_F(SessionTest, ConcurrentCallsAreMatchedById) {

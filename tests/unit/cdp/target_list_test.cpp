@@ -70,14 +70,14 @@ TEST_F(TargetListTest, PollsUntilTheDeadlineAndReportsTheLastError) {
     FaultPeer fresh;
     fresh.set_list({c.answer});
     const auto start = std::chrono::steady_clock::now();
-    const auto targets = list(fresh.port(), 800ms);
+    const auto targets = list(fresh.port(), 900ms);
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(targets) << c.last_error;
     EXPECT_EQ(targets.error(), failure(fresh.port(), c.last_error));
     // Attempts at about 0, 350 and 700 ms, each followed by the 350 ms pause.
     EXPECT_EQ(fresh.list_requests(), 3) << c.last_error;
-    EXPECT_GE(took, 800ms);
-    EXPECT_LT(took, 1500ms);
+    EXPECT_GE(took, 900ms);
+    EXPECT_LT(took, 1600ms);
   }
 }
 
