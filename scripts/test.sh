@@ -24,6 +24,7 @@ build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "==> build/release: benchmark smoke run"
 node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
+TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
 # g++ 12 warns that TSan does not model the fences inside Asio's reference counts.

@@ -1,0 +1,134 @@
+// What a theme costs Codex, measured on the Codex stand-in in Chromium:
+//   1. idle script and task time of a themed page beside the same page unthemed;
+//   2. one re-apply after a DOM change on a page of about 5,000 elements, beside one
+//      querySelectorAll('*') walk of the same page;
+//   3. inject_theme of a 5 MB payload into two pages, beside its own fixed pauses.
+// TINTOREL_BENCH_SECONDS shortens the idle windows (default 10 s) for a smoke run.
+#include "cdp/target_list.hpp"
+#include "inject/injection_engine.hpp"
+#include "inject/page_scripts.hpp"
+#include "inject/script_templates.hpp"
+
+#include "codex_standin.hpp"
+#include "run_task.hpp"
+#include "theme_fixture.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace tintorel;
+using namespace std::chrono_literals;
+using testing::run_task;
+
+std::chrono::seconds idle_window() {
+  const char* seconds = std::getenv("TINTOREL_BENCH_SECONDS");
+  return std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 10);
+}
+
+// Script and task seconds the page spent over `window`, from Performance.getMetrics.
+std::pair<double, double> busy_time(Runtime& runtime, cdp::CdpSession& session, std::chrono::seconds window) {
+  const auto metrics = [&] {
+    auto reply = run_task(runtime, session.call("Performance.getMetrics", {}, 10s));
+    std::map<std::string, double> values;
+    if (!reply) return values;
+    for (const auto& metric : reply->at("metrics").as_array()) {
+      values[std::string(metric.at("name").as_string())] = metric.at("value").to_number<double>();
+    }
+    return values;
+  };
+  auto before = metrics();
+  std::this_thread::sleep_for(window);
+  auto after = metrics();
+  return {after["ScriptDuration"] - before["ScriptDuration"], after["TaskDuration"] - before["TaskDuration"]};
+}
+
+void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t port) {
+  auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
+  if (!session) throw std::runtime_error(session.error());
+  run_task(runtime, (*session)->call("Performance.enable", {}, 10s));
+  const auto window = idle_window();
+  const auto [plain_script, plain_task] = busy_time(runtime, **session, window);
+
+  inject::EarlyScriptRegistry registry;
+  auto injected = run_task(runtime, inject::inject_theme(registry, port, 120s, testing::dusk_payload(1), testing::dusk_theme(1)));
+  if (!injected) throw std::runtime_error(injected.error());
+  std::this_thread::sleep_for(1s);
+  const auto [themed_script, themed_task] = busy_time(runtime, **session, window);
+
+  const double seconds = static_cast<double>(window.count());
+  fmt::print("idle page over {} s: script {:.2f} ms/s unthemed, {:.2f} ms/s themed (+{:.2f} ms/s); "
+             "tasks {:.2f} ms/s unthemed, {:.2f} ms/s themed\n",
+             window.count(), plain_script * 1000 / seconds, themed_script * 1000 / seconds,
+             (themed_script - plain_script) * 1000 / seconds, plain_task * 1000 / seconds, themed_task * 1000 / seconds);
+  run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
+  run_task(runtime, (*session)->close());
+}
+
+void ensure_cost(Runtime& runtime, const cdp::CdpTarget& target) {
+  testing::PageProbe page(runtime, target);
+  page.reload();
+  page.eval(R"((() => {
+    const bulk = document.createElement('section');
+    for (let i = 0; i < 1000; i++) {
+      const row = document.createElement('div');
+      row.innerHTML = '<span>row</span><b>' + i + '</b><i></i><em></em>';
+      bulk.append(row);
+    }
+    document.querySelector('main').append(bulk);
+    return document.querySelectorAll('*').length;
+  })())");
+  page.eval(testing::dusk_payload(1));
+  const auto timing = page.eval(R"((() => {
+    const ensure = window.__TINTOREL__.hosts.codex.ensure;
+    const runs = 200;
+    const time = (work) => { const start = performance.now(); for (let i = 0; i < runs; i++) work(i); return (performance.now() - start) / runs; };
+    const marker = document.createElement('div');
+    const main = document.querySelector('main');
+    const ensureMs = time(() => { main.append(marker); marker.remove(); ensure(); });
+    const changeMs = time(() => { main.append(marker); marker.remove(); });
+    const walkMs = time(() => document.querySelectorAll('*').length);
+    return { elements: document.querySelectorAll('*').length, ensure: ensureMs - changeMs, walk: walkMs };
+  })())");
+  const double ensure = timing.at("ensure").to_number<double>();
+  const double walk = timing.at("walk").to_number<double>();
+  fmt::print("re-apply after a DOM change on {} elements: {:.3f} ms; querySelectorAll('*') walk {:.3f} ms; ratio {:.2f}x\n",
+             timing.at("elements").to_number<int>(), ensure, walk, ensure / walk);
+  page.eval(std::string(inject::page_scripts::restore()));
+}
+
+void large_inject(Runtime& runtime, std::uint16_t port) {
+  // About 5 MB, nearly all of it a picture.
+  const std::string picture = "data:image/png;base64," + std::string(5 * 1024 * 1024, 'A');
+  const auto payload = inject::render_apply_payload(testing::dusk_theme(1), testing::dusk_css, {{"hero", picture}});
+  if (!payload) throw std::runtime_error(payload.error());
+  inject::EarlyScriptRegistry registry;
+  const auto start = std::chrono::steady_clock::now();
+  auto report = run_task(runtime, inject::inject_theme(registry, port, 120s, *payload, testing::dusk_theme(1)));
+  const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!report) throw std::runtime_error(report.error());
+  // Per page: the pause before the first verify (the probe passes at once here).
+  const double waits = 2 * 400.0;
+  fmt::print("inject_theme of a {:.1f} MB payload into 2 pages: {:.0f} ms; its own pauses {:.0f} ms; "
+             "work beyond them {:.0f} ms; total / pauses {:.2f}x\n",
+             static_cast<double>(payload->size()) / 1e6, elapsed, waits, elapsed - waits, elapsed / waits);
+  run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
+}
+
+}  // namespace
+
+int main() {
+  testing::CodexStandin standin(2);
+  Runtime runtime;
+  auto targets = run_task(runtime, cdp::list_codex_targets(standin.port(), 10s));
+  if (!targets) {
+    fmt::print(stderr, "{}\n", targets.error());
+    return 1;
+  }
+  idle_cost(runtime, targets->front(), standin.port());
+  ensure_cost(runtime, targets->front());
+  large_inject(runtime, standin.port());
+}
