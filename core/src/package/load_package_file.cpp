@@ -20,9 +20,13 @@ std::expected<std::string, std::string> read_bytes(const std::filesystem::path& 
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::unexpected(system_reason(errno ? errno : EIO));
-  std::string bytes(static_cast<std::size_t>(expected_size), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::size_t filled = static_cast<std::size_t>(file.gcount());
+  // One byte more than expected: an unchanged file ends within the first read.
+  std::string bytes;
+  bytes.resize_and_overwrite(static_cast<std::size_t>(expected_size) + 1, [&](char* buffer, std::size_t size) {
+    file.read(buffer, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(file.gcount());
+  });
+  std::size_t filled = bytes.size();
   while (file && filled <= max_package_bytes) {
     bytes.resize(std::min<std::size_t>(filled + 64 * 1024, max_package_bytes + 1));
     file.read(bytes.data() + filled, static_cast<std::streamsize>(bytes.size() - filled));
@@ -54,10 +58,13 @@ std::expected<ThemePackageFile, std::string> load_package_file(const std::filesy
   if (bytes->size() > max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));
   }
-  if (!text::is_valid_utf8(*bytes)) {
+  // Text that parses is valid UTF-8 (the JSON reader checks every string, and only
+  // white space and ASCII lie outside them), so the UTF-8 check runs only to tell
+  // which of the two errors a failed parse gets.
+  auto parsed = parse_package_text(*bytes);
+  if (!parsed && !text::is_valid_utf8(*bytes)) {
     return std::unexpected(fmt::format("read {}: stream did not contain valid UTF-8", path.string()));
   }
-  auto parsed = parse_package_text(*bytes);
   if (!parsed) return std::unexpected(fmt::format("{} ({})", parsed.error(), path.string()));
   return parsed;
 }

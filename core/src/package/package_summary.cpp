@@ -37,8 +37,15 @@ std::optional<std::string> preview_img(const ThemePackageFile& file, const std::
   if (source == nullptr) return std::nullopt;
   const std::string_view text = text::trim_whitespace(source->base64);
   if (text.empty()) return std::nullopt;
-  std::string url = text.starts_with("data:image/") ? std::string(text)
-                                                    : fmt::format("data:{};base64,{}", image_mime(*source), text);
+  std::string url;
+  if (text.starts_with("data:image/")) {
+    url = text;
+  } else {
+    // Built in place: pictures run to megabytes, and a formatting buffer would copy them twice more.
+    const std::string mime = image_mime(*source);
+    url.reserve(5 + mime.size() + 8 + text.size());
+    url.append("data:").append(mime).append(";base64,").append(text);
+  }
 
   constexpr std::string_view marker = "base64,";
   const std::size_t found = url.find(marker);
