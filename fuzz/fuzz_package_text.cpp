@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tintorel::package;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto file = parse_package_text(text);
+  auto file = parse_package_text(text);
   if (!file) return 0;
   for (const auto& [key, target] : file->targets) (void)references_external_resource(target.css);
-  (void)summarise_package(*file, "fuzz.tintorel");
+  const auto summary = summarise_package(std::move(*file), "fuzz.tintorel");
+  if (summary.preview_img) (void)summary.preview_img->str();
   return 0;
 }

@@ -10,16 +10,16 @@ namespace {
 
 // One read serves both the usable-package test and the summary.
 std::optional<ListedPackage> read_summary(const std::filesystem::path& path) {
-  const auto file = package::load_package_file(path);
+  auto file = package::load_package_file(path);
   if (!file) return std::nullopt;
-  return to_listed(package::summarise_package(*file, path));
+  return to_listed(package::summarise_package(std::move(*file), path));
 }
 
 }  // namespace
 
 ListedPackage to_listed(package::PackageSummary summary) {
-  std::shared_ptr<const std::string> preview;
-  if (summary.preview_img) preview = std::make_shared<const std::string>(std::move(*summary.preview_img));
+  std::shared_ptr<const package::PreviewImage> preview;
+  if (summary.preview_img) preview = std::make_shared<const package::PreviewImage>(std::move(*summary.preview_img));
   return ListedPackage{std::move(summary.id), std::move(summary.name), summary.version,
                        std::move(summary.preview_colors), std::move(preview)};
 }

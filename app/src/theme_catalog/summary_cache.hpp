@@ -22,7 +22,7 @@ struct ListedPackage {
   std::string name;
   std::uint32_t version = 0;
   std::array<std::string, 3> preview_colors;
-  std::shared_ptr<const std::string> preview_img;  // null when there is none
+  std::shared_ptr<const package::PreviewImage> preview_img;  // null when there is none
 };
 
 ListedPackage to_listed(package::PackageSummary summary);

@@ -8,6 +8,15 @@ boost::json::value or_null(const std::optional<T>& value) {
   return value ? boost::json::value(*value) : boost::json::value(nullptr);
 }
 
+// The picture is copied once, straight into the output.
+boost::json::value preview_json(const std::shared_ptr<const package::PreviewImage>& preview) {
+  if (!preview) return nullptr;
+  boost::json::string text;
+  text.reserve(preview->size());
+  preview->append_to(text);
+  return text;
+}
+
 }  // namespace
 
 std::string_view source_name(ThemeSource source) {
@@ -25,7 +34,7 @@ boost::json::value to_json(const ThemeMetadata& row) {
       {"id", row.id},
       {"name", row.name},
       {"location", row.location},
-      {"previewImg", row.preview_img ? boost::json::value(*row.preview_img) : boost::json::value(nullptr)},
+      {"previewImg", preview_json(row.preview_img)},
       {"previewColors", std::move(colors)},
       {"isApplied", row.is_applied},
       {"source", source_name(row.source)},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/preview_image.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -23,7 +25,7 @@ struct ThemeMetadata {
   std::string location;  // the package file; empty for remote rows
   // A data URL or an address. Pictures run to megabytes, so rows share them with
   // the listing's cache instead of copying; null when there is none.
-  std::shared_ptr<const std::string> preview_img;
+  std::shared_ptr<const package::PreviewImage> preview_img;
   std::vector<std::string> preview_colors;  // accent, surface, ink; empty for remote rows
   bool is_applied = false;
   ThemeSource source = ThemeSource::builtin;

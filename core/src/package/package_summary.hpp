@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/package_file.hpp"
+#include "package/preview_image.hpp"
 
 #include <array>
 #include <cstdint>
@@ -21,14 +22,14 @@ struct PackageSummary {
   std::string name;
   std::uint32_t version = 0;
   std::array<std::string, 3> preview_colors;  // accent, surface, ink
-  std::optional<std::string> preview_img;     // a data URL
+  std::optional<PreviewImage> preview_img;    // a data URL
 
   bool operator==(const PackageSummary&) const = default;
 };
 
-// The summary of a loaded package file; `path` names it in the warning about an
-// oversized preview picture.
-PackageSummary summarise_package(const ThemePackageFile& file, const std::filesystem::path& path);
+// The summary of a loaded package file, which gives up its preview picture's text;
+// `path` names it in the warning about an oversized preview picture.
+PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path);
 
 // Loads the file (its errors unchanged) and summarises it.
 std::expected<PackageSummary, std::string> summarise_package_file(const std::filesystem::path& path);

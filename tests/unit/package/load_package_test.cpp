@@ -171,12 +171,12 @@ TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
   EXPECT_EQ(summary->name, "Ocean Breeze");
   EXPECT_EQ(summary->version, 3u);
   EXPECT_EQ(summary->preview_colors, (std::array<std::string, 3>{"#84CC16", "#FFFFFF", "#1A2E05"}));
-  EXPECT_EQ(summary->preview_img, "data:image/jpeg;base64,QUJD");
+  EXPECT_EQ(summary->preview_img->str(), "data:image/jpeg;base64,QUJD");
 
   package["assets"] = {{"art", image("a.svg", " data:image/svg+xml;base64,PHN2Zz4= ")}};
   package["targets"].as_object()["codex"].as_object().erase("options");
   summary = summarise_package_file(write_package(package));
-  EXPECT_EQ(summary->preview_img, "data:image/svg+xml;base64,PHN2Zz4=");
+  EXPECT_EQ(summary->preview_img->str(), "data:image/svg+xml;base64,PHN2Zz4=");
   EXPECT_EQ(summary->preview_colors, (std::array<std::string, 3>{"#84CC16", "#F7FEE7", "#1A2E05"}));
 
   EXPECT_FALSE(summarise_package_file(write_package(minimal_package()))->preview_img);

@@ -151,7 +151,7 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
   EXPECT_EQ(row->location, (user / "ocean-2.tintorel").string());
   EXPECT_EQ(row->source, ThemeSource::installed);
   EXPECT_EQ(row->version, 2u);
-  EXPECT_EQ(*row->preview_img, "data:image/png;base64,QUJD");
+  EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
 }
 
 TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
