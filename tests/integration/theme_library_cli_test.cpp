@@ -68,6 +68,8 @@ TEST_F(ThemeLibraryCliTest, InstallListAndDeleteThroughTheCommandLine) {
 
 TEST_F(ThemeLibraryCliTest, FailuresAndRefusalsHaveTheirExitStatus) {
   write_file(home / "other.json", R"({"format":"other"})");
+  write_file(home / "huge.tintorel", "");
+  std::filesystem::resize_file(home / "huge.tintorel", 31'457'281);
   struct {
     std::vector<std::string> arguments;
     int exit_code;
@@ -77,6 +79,7 @@ TEST_F(ThemeLibraryCliTest, FailuresAndRefusalsHaveTheirExitStatus) {
       {{"delete", "nothing"}, 1, "theme id `nothing` not found"},
       {{"install", (home / "other.json").string()}, 1,
        "file is not a valid theme package (expected JSON with format tintorel, theme, and targets.codex)"},
+      {{"install", (home / "huge.tintorel").string()}, 1, "theme package exceeds 30MB limit"},
       {{"install", (home / "missing.json").string()}, 1, "cannot read " + (home / "missing.json").string()},
       {{"invoke", "install_theme", R"({"content":"{}"})"}, 2, "missing argument `file_name` for command `install_theme`"},
       {{"invoke", "delete_theme", R"({"theme_id":5})"}, 2, "invalid argument `theme_id` for command `delete_theme`"},

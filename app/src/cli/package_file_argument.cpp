@@ -13,10 +13,12 @@ std::expected<std::string, std::string> read_package_argument(const std::filesys
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::unexpected(fmt::format("cannot read {}: {}", path.string(), std::generic_category().message(errno)));
-  std::string bytes(package::max_package_bytes + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::string bytes;
+  bytes.resize_and_overwrite(package::max_package_bytes + 1, [&](char* buffer, std::size_t size) {
+    file.read(buffer, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(file.gcount());
+  });
   if (file.bad()) return std::unexpected(fmt::format("cannot read {}: {}", path.string(), std::generic_category().message(errno)));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
   return bytes;
 }
 
