@@ -10,6 +10,7 @@ debian_packages=(
   libboost1.81-dev libboost-json1.81-dev
   libspdlog-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev
+  libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a normal build with
 # warnings as errors and a short smoke run of the benchmarks, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and a ThreadSanitizer build of the unit tests and
-# the DevTools session tests against Chromium.
+# UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the unit tests and the
+# DevTools session tests against Chromium, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,8 +27,37 @@ TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
-# g++ 12 warns that TSan does not model the fences inside Asio's reference counts.
 export TSAN_OPTIONS=halt_on_error=1
-build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS=-Wno-tsan
+build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF
 (cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest')
+
+# Every libFuzzer target for a fixed time (TINTOREL_FUZZ_SECONDS, default 25) under
+# ASan+UBSan, seeded with the built-in themes. A crash, a hang or a file left in the
+# temporary folder fails the stage.
+fuzz_seconds=${TINTOREL_FUZZ_SECONDS:-25}
+echo "==> build/fuzz: configure"
+CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DTINTOREL_WERROR=ON -DTINTOREL_FUZZ=ON \
+  -DTINTOREL_TESTS=OFF -DTINTOREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "==> build/fuzz: build"
+cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+mkdir -p build/fuzz/artifacts
+for target in build/fuzz/fuzz/fuzz_*; do
+  [[ -x $target ]] || continue
+  scratch=$(mktemp -d)
+  mkdir "$scratch/tmp" "$scratch/corpus"
+  cp themes/*.tintorel "$scratch/corpus/"
+  echo "==> fuzz: $(basename "$target") for ${fuzz_seconds}s"
+  if ! TMPDIR="$scratch/tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+    -dict=fuzz/package.dict -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 "$scratch/corpus" \
+    >"$scratch/log" 2>&1; then
+    tail -n 60 "$scratch/log" >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units' "$scratch/log" || true
+  if [[ -n $(ls -A "$scratch/tmp") ]]; then
+    echo "fuzz: $(basename "$target") left files behind: $(ls -A "$scratch/tmp")" >&2
+    exit 1
+  fi
+  rm -rf "$scratch"
+done

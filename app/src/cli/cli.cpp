@@ -2,6 +2,7 @@
 
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
+#include "cli/package_file_argument.hpp"
 #include "cli/status_subcommand.hpp"
 #include "commands/command_bridge.hpp"
 #include "lib/app_identity.hpp"
@@ -47,10 +48,38 @@ int port_subcommand(Words words) {
   return app.run_command("set_cdp_port", boost::json::object{{"port", *port}});
 }
 
+int list_subcommand(Words words) {
+  if (!words.empty()) return usage_error("usage: tintorel list");
+  CommandLineApp app;
+  return app.run_command("retrieve_local_theme_list", boost::json::object());
+}
+
+int install_subcommand(Words words) {
+  if (words.size() != 1) return usage_error("usage: tintorel install FILE");
+  const std::filesystem::path file(words[0]);
+  const auto content = read_package_argument(file);
+  if (!content) {
+    std::cerr << content.error() << '\n';
+    return exit_failure;
+  }
+  CommandLineApp app;
+  return app.run_command("install_theme",
+                         boost::json::object{{"file_name", file.filename().string()}, {"content", *content}});
+}
+
+int delete_subcommand(Words words) {
+  if (words.size() != 1) return usage_error("usage: tintorel delete ID");
+  CommandLineApp app;
+  return app.run_command("delete_theme", boost::json::object{{"theme_id", words[0]}});
+}
+
 constexpr Subcommand subcommands[] = {
     {"invoke", "invoke NAME [JSON]     run a command as the window does; JSON is the argument object,\n"
                "                       - to read it from standard input, or @PATH to read it from a file",
      invoke_subcommand},
+    {"list", "list                   list the built-in and installed themes", list_subcommand},
+    {"install", "install FILE           add a theme package file to the library", install_subcommand},
+    {"delete", "delete ID              remove an installed theme", delete_subcommand},
     {"port", "port [N]               show the DevTools port, or set it to N", port_subcommand},
     {"status", "status [--watch]       probe Codex's DevTools port once and print the status as JSON;\n"
                "                       --watch probes every 2 s and prints each change until interrupted",
@@ -65,7 +94,8 @@ void print_help() {
   std::cout << "  tintorel --help | --version\n\nCommands for invoke:";
   for (std::string_view name : command_names()) std::cout << ' ' << name;
   std::cout << "\n\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
-               "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\").\n";
+               "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
+               "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/).\n";
 }
 
 }  // namespace

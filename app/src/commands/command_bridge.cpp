@@ -20,17 +20,14 @@ struct Command {
   Handler handler;
 };
 
-constexpr std::string_view retrieve_local_theme_list_name = "retrieve_local_theme_list";
 constexpr std::string_view fetch_remote_theme_catalog_name = "fetch_remote_theme_catalog";
 constexpr std::string_view resolve_cached_image_name = "resolve_cached_image";
 constexpr std::string_view apply_theme_name = "apply_theme";
 constexpr std::string_view restore_theme_name = "restore_theme";
 constexpr std::string_view download_theme_name = "download_theme";
-constexpr std::string_view install_theme_name = "install_theme";
-constexpr std::string_view delete_theme_name = "delete_theme";
 
 constexpr std::array<Command, 12> command_table{{
-    {retrieve_local_theme_list_name, not_available<retrieve_local_theme_list_name>},
+    {"retrieve_local_theme_list", retrieve_local_theme_list},
     {fetch_remote_theme_catalog_name, not_available<fetch_remote_theme_catalog_name>},
     {resolve_cached_image_name, not_available<resolve_cached_image_name>},
     {"cdp_status", cdp_status},
@@ -40,8 +37,8 @@ constexpr std::array<Command, 12> command_table{{
     {apply_theme_name, not_available<apply_theme_name>},
     {restore_theme_name, not_available<restore_theme_name>},
     {download_theme_name, not_available<download_theme_name>},
-    {install_theme_name, not_available<install_theme_name>},
-    {delete_theme_name, not_available<delete_theme_name>},
+    {"install_theme", install_theme},
+    {"delete_theme", delete_theme},
 }};
 
 constexpr std::array<std::string_view, 12> names = [] {

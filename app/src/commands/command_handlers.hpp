@@ -19,5 +19,8 @@ boost::asio::awaitable<CommandResult> get_cdp_port(AppContext& context, const Ar
 boost::asio::awaitable<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments);
 boost::asio::awaitable<CommandResult> cdp_status(AppContext& context, const Arguments& arguments);
 boost::asio::awaitable<CommandResult> set_window_appearance(AppContext& context, const Arguments& arguments);
+boost::asio::awaitable<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments& arguments);
+boost::asio::awaitable<CommandResult> install_theme(AppContext& context, const Arguments& arguments);
+boost::asio::awaitable<CommandResult> delete_theme(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app

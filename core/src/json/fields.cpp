@@ -66,6 +66,11 @@ std::expected<std::uint16_t, std::string> value_as<std::uint16_t>(const boost::j
 }
 
 template <>
+std::expected<std::uint32_t, std::string> value_as<std::uint32_t>(const boost::json::value& value) {
+  return whole_number<std::uint32_t>(value, "u32");
+}
+
+template <>
 std::expected<std::int64_t, std::string> value_as<std::int64_t>(const boost::json::value& value) {
   return whole_number<std::int64_t>(value, "i64");
 }

@@ -15,7 +15,7 @@ namespace tintorel::json {
 //   field<std::uint16_t>(o, "cdpPort") on {}              -> "missing field `cdpPort`"
 //   field<std::uint16_t>(o, "cdpPort") on {"cdpPort":"x"} -> "invalid type: string \"x\", expected u16"
 //   field<std::uint16_t>(o, "cdpPort") on {"cdpPort":70000} -> "invalid value: integer `70000`, expected u16"
-// Supported types: std::string, bool, std::uint16_t, std::int64_t, std::uint64_t, double.
+// Supported types: std::string, bool, std::uint16_t, std::uint32_t, std::int64_t, std::uint64_t, double.
 template <class T>
 std::expected<T, std::string> value_as(const boost::json::value& value);
 

@@ -25,6 +25,8 @@ class StrictBuilder {
 
   std::optional<bj::value> result;
   std::string failure;  // set when this builder, not the grammar, stopped the parse
+  bool note_duplicates = false;
+  std::vector<DuplicateKey> duplicates;
 
   bool on_document_begin(error_code&) { return true; }
   bool on_document_end(error_code&) { return true; }
@@ -47,7 +49,10 @@ class StrictBuilder {
   bool on_key(bj::string_view part, std::size_t, error_code& ec) {
     key_.append(part.data(), part.size());
     Frame& top = stack_.back();
-    if (top.container.get_object().contains(key_)) return fail(ec, fmt::format("duplicate field `{}`", key_));
+    if (top.container.get_object().contains(key_)) {
+      if (!note_duplicates) return fail(ec, fmt::format("duplicate field `{}`", key_));
+      duplicates.push_back({current_path(), key_});
+    }
     top.key = std::move(key_);
     key_.clear();
     return true;
@@ -100,9 +105,24 @@ class StrictBuilder {
     } else if (Frame& top = stack_.back(); top.container.is_array()) {
       top.container.get_array().push_back(std::move(value));
     } else {
-      top.container.get_object().emplace(top.key, std::move(value));
+      top.container.get_object().insert_or_assign(top.key, std::move(value));
     }
     return true;
+  }
+
+  // The JSON pointer of the innermost open container.
+  std::string current_path() const {
+    std::string path;
+    for (std::size_t i = 1; i < stack_.size(); ++i) {
+      const Frame& parent = stack_[i - 1];
+      path += '/';
+      if (parent.container.is_array()) {
+        path += std::to_string(parent.container.get_array().size());
+      } else {
+        for (char c : parent.key) path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+      }
+    }
+    return path;
   }
 
   std::vector<Frame> stack_;
@@ -121,12 +141,11 @@ std::string position(std::string_view text, std::size_t offset) {
   return fmt::format("line {} column {}", line, column);
 }
 
-}  // namespace
-
-std::expected<boost::json::value, std::string> parse_strict(std::string_view text) {
+std::expected<StrictBuilder, std::string> build(std::string_view text, bool note_duplicates) {
   bj::parse_options options;
   options.max_depth = 128;
   bj::basic_parser<StrictBuilder> parser(options);
+  parser.handler().note_duplicates = note_duplicates;
   error_code ec;
   const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
   if (ec) {
@@ -137,7 +156,21 @@ std::expected<boost::json::value, std::string> parse_strict(std::string_view tex
   if (rest != text.end()) {
     return std::unexpected(fmt::format("trailing characters at {}", position(text, rest - text.begin())));
   }
-  return std::move(*parser.handler().result);
+  return std::move(parser.handler());
+}
+
+}  // namespace
+
+std::expected<boost::json::value, std::string> parse_strict(std::string_view text) {
+  auto built = build(text, false);
+  if (!built) return std::unexpected(std::move(built.error()));
+  return std::move(*built->result);
+}
+
+std::expected<NotedDuplicates, std::string> parse_strict_noting_duplicates(std::string_view text) {
+  auto built = build(text, true);
+  if (!built) return std::unexpected(std::move(built.error()));
+  return NotedDuplicates{std::move(*built->result), std::move(built->duplicates)};
 }
 
 }  // namespace tintorel::json

@@ -45,6 +45,15 @@ TEST(StrictParse, RefusesWhatBoostLetsThroughAndBadSyntax) {
   }
 }
 
+TEST(StrictParse, NotesDuplicatesWithTheirObjectAndKeepsTheLastValue) {
+  const auto parsed = parse_strict_noting_duplicates(R"({"a":1,"a":{"b/~":[{"k":1,"k":2}]},"c":{"d":1,"d":3}})");
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->document, boost::json::parse(R"({"a":{"b/~":[{"k":2}]},"c":{"d":3}})"));
+  const std::vector<DuplicateKey> expected = {{"", "a"}, {"/a/b~1~0/0", "k"}, {"/c", "d"}};
+  EXPECT_EQ(parsed->duplicates, expected);
+  EXPECT_EQ(parse_strict_noting_duplicates("{} {}").error(), "trailing characters at line 1 column 4");
+}
+
 TEST(StrictParse, KeepsLongStringsWhole) {
   const std::string big(3 * 1024 * 1024, 'Q');
   const auto parsed = parse_strict("{\"image\":\"" + big + "\"}");

@@ -1,0 +1,51 @@
+#include "commands/command_handlers.hpp"
+#include "log/log.hpp"
+#include "theme_catalog/builtin_themes_dir.hpp"
+#include "theme_catalog/delete_theme.hpp"
+#include "theme_catalog/install_package.hpp"
+#include "theme_catalog/local_themes.hpp"
+
+namespace tintorel::app {
+
+// Folder scans and file writes run on the blocking pool. The work is a named local
+// moved into run_blocking: g++ 12 destroys a temporary passed by value to a coroutine
+// inside co_await twice.
+
+boost::asio::awaitable<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments&) {
+  auto list = [&paths = context.paths] {
+    return to_json(list_local_themes(paths, builtin_themes_dir(), process_summary_cache()));
+  };
+  co_return co_await context.runtime.run_blocking(std::move(list));
+}
+
+boost::asio::awaitable<CommandResult> install_theme(AppContext& context, const Arguments& arguments) {
+  // The name the user picked plays no part: the stored name comes from the package.
+  const auto file_name = arguments.required<std::string>("file_name");
+  if (!file_name) co_return std::unexpected(file_name.error());
+  auto content = arguments.required<std::string>("content");
+  if (!content) co_return std::unexpected(content.error());
+
+  auto install = [&paths = context.paths, content = std::move(*content)] {
+    return install_package_bytes(paths, content, process_summary_cache());
+  };
+  auto installed = co_await context.runtime.run_blocking(std::move(install));
+  if (!installed) co_return std::unexpected(CommandError::failed(std::move(installed.error())));
+  log::info(commands_log_target, "installed theme id={} name={} location={}", installed->id, installed->name,
+            installed->location);
+  co_return to_json(*installed);
+}
+
+boost::asio::awaitable<CommandResult> delete_theme(AppContext& context, const Arguments& arguments) {
+  auto theme_id = arguments.required<std::string>("theme_id");
+  if (!theme_id) co_return std::unexpected(theme_id.error());
+
+  auto remove = [&paths = context.paths, id = *theme_id] {
+    return delete_installed_theme(paths, builtin_themes_dir(), id, process_summary_cache());
+  };
+  auto deleted = co_await context.runtime.run_blocking(std::move(remove));
+  if (!deleted) co_return std::unexpected(CommandError::failed(std::move(deleted.error())));
+  log::info(commands_log_target, "deleted installed theme id={}", *theme_id);
+  co_return boost::json::value(true);
+}
+
+}  // namespace tintorel::app

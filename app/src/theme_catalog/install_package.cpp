@@ -1,0 +1,126 @@
+#include "theme_catalog/install_package.hpp"
+
+#include "log/log.hpp"
+#include "package/load_package_file.hpp"
+#include "package/package_summary.hpp"
+#include "package/parse_package.hpp"
+#include "package/theme_package.hpp"
+#include "theme_catalog/local_themes.hpp"
+#include "theme_catalog/package_folder.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cerrno>
+#include <memory>
+
+namespace tintorel::app {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
+
+std::filesystem::path canonical_or_given(const std::filesystem::path& path) {
+  std::error_code error;
+  auto canonical = std::filesystem::canonical(path, error);
+  return error ? path : canonical;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Writes ".install-{milliseconds}.tintorel", created fresh: two installs in the same
+// millisecond take the next free number rather than share one file.
+std::expected<std::filesystem::path, std::string> stage(const std::filesystem::path& user_dir, std::string_view content) {
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+  for (;; ++millis) {
+    const auto staging = user_dir / fmt::format(".install-{}.tintorel", millis);
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(staging.c_str(), "wbx"));
+    if (!file && errno == EEXIST) continue;
+    if (!file) return std::unexpected(std::generic_category().message(errno));
+    const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+      const int reason = errno ? errno : EIO;
+      std::error_code ignored;
+      std::filesystem::remove(staging, ignored);
+      return std::unexpected(std::generic_category().message(reason));
+    }
+    return staging;
+  }
+}
+
+// Rename, or copy and remove when the rename is refused (another file system).
+std::expected<void, std::string> move_into_place(const std::filesystem::path& staging, const std::filesystem::path& target) {
+  std::error_code error;
+  std::filesystem::rename(staging, target, error);
+  if (!error) return {};
+  std::filesystem::copy_file(staging, target, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::remove(staging, error);
+  if (error) return std::unexpected(error.message());
+  return {};
+}
+
+}  // namespace
+
+std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& paths, std::string_view content,
+                                                                 SummaryCache& cache) {
+  if (content.size() > package::max_package_bytes) {
+    return std::unexpected(fmt::format("theme package exceeds {}MB limit", package::max_package_bytes >> 20));
+  }
+  if (!package::parse_package_text(content)) {
+    return std::unexpected(
+        "file is not a valid theme package (expected JSON with format tintorel, theme, and targets.codex)");
+  }
+  const auto user_dir = user_themes_dir(paths);
+  if (!user_dir) return std::unexpected(user_dir.error());
+
+  const auto staging = stage(*user_dir, content);
+  if (!staging) return std::unexpected("failed to stage install: " + staging.error());
+  const auto discard_staging = [&] {
+    std::error_code ignored;
+    std::filesystem::remove(*staging, ignored);
+  };
+  const auto loaded = package::load_theme_package(*staging);
+  if (!loaded) {
+    discard_staging();
+    return std::unexpected(loaded.error());
+  }
+  auto summary = package::summarise_package_file(*staging);
+  if (!summary) {
+    discard_staging();
+    return std::unexpected(summary.error());
+  }
+
+  // The rename replaces an older file of the same id and version in one step.
+  const auto target = *user_dir / fmt::format("{}-{}.tintorel", summary->id, summary->version);
+  if (auto moved = move_into_place(*staging, target); !moved) {
+    return std::unexpected("failed to save theme package: " + moved.error());
+  }
+  supersede(*user_dir, summary->id, target, cache);
+
+  return local_row(target, to_listed(std::move(*summary)), ThemeSource::installed);
+}
+
+void supersede(const std::filesystem::path& user_dir, std::string_view theme_id, const std::filesystem::path& kept,
+               SummaryCache& cache) {
+  const auto packages = read_package_folder(user_dir, cache);
+  if (!packages) return;
+  const auto kept_path = canonical_or_given(kept);
+  for (const FolderPackage& package : *packages) {
+    if (package.listed.id != theme_id || canonical_or_given(package.path) == kept_path) continue;
+    std::error_code error;
+    std::filesystem::remove(package.path, error);
+    if (error) {
+      log::write(log::Level::warn, log_target, "failed to remove superseded theme package",
+                 {{"path", package.path.string()}, {"error", error.message()}});
+    } else {
+      log::write(log::Level::info, log_target, "removed superseded theme package",
+                 {{"path", package.path.string()}, {"theme_id", std::string(theme_id)}});
+    }
+  }
+}
+
+}  // namespace tintorel::app

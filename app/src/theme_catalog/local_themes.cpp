@@ -1,0 +1,97 @@
+#include "theme_catalog/local_themes.hpp"
+
+#include "lib/settings.hpp"
+#include "log/log.hpp"
+#include "text/lowercase.hpp"
+#include "theme_catalog/package_folder.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tintorel::app {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
+
+// Rows by id: a later row replaces a kept one when its version is higher, or equal
+// and installed over built-in.
+class UniqueRows {
+ public:
+  void offer(ThemeMetadata row) {
+    const auto [kept, inserted] = index_.try_emplace(row.id, rows_.size());
+    if (inserted) {
+      rows_.push_back(std::move(row));
+      return;
+    }
+    ThemeMetadata& current = rows_[kept->second];
+    const bool newer = row.version > current.version;
+    const bool installed_over_builtin = row.version == current.version && row.source == ThemeSource::installed &&
+                                        current.source == ThemeSource::builtin;
+    if (newer || installed_over_builtin) current = std::move(row);
+  }
+
+  std::vector<ThemeMetadata> take() { return std::move(rows_); }
+
+ private:
+  std::vector<ThemeMetadata> rows_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+void scan(const std::filesystem::path& folder, ThemeSource source, SummaryCache& cache, UniqueRows& rows) {
+  auto packages = read_package_folder(folder, cache);
+  if (!packages) return;
+  for (const FolderPackage& package : *packages) rows.offer(local_row(package.path, package.listed, source));
+}
+
+void sort_rows(std::vector<ThemeMetadata>& rows) {
+  std::vector<std::pair<std::string, ThemeMetadata>> keyed;
+  keyed.reserve(rows.size());
+  for (ThemeMetadata& row : rows) keyed.emplace_back(text::to_lowercase(row.name), std::move(row));
+  std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+    const bool a_installed = a.second.source == ThemeSource::installed;
+    const bool b_installed = b.second.source == ThemeSource::installed;
+    if (a_installed != b_installed) return b_installed;
+    return a.first < b.first;
+  });
+  rows.clear();
+  for (auto& [key, row] : keyed) rows.push_back(std::move(row));
+}
+
+}  // namespace
+
+ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& listed, ThemeSource source) {
+  return ThemeMetadata{
+      .id = listed.id,
+      .name = listed.name,
+      .location = path.string(),
+      .preview_img = listed.preview_img,
+      .preview_colors = {listed.preview_colors.begin(), listed.preview_colors.end()},
+      .is_applied = false,
+      .source = source,
+      .version = listed.version,
+      .remote_version = std::nullopt,
+      .update_available = false,
+      .theme_url = std::nullopt,
+  };
+}
+
+std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
+                                             const std::optional<std::filesystem::path>& builtin_dir,
+                                             SummaryCache& cache) {
+  UniqueRows unique;
+  if (builtin_dir) scan(*builtin_dir, ThemeSource::builtin, cache, unique);
+  if (const auto user_dir = user_themes_dir(paths); user_dir) {
+    scan(*user_dir, ThemeSource::installed, cache, unique);
+  } else {
+    log::warn(log_target, "user themes dir unavailable: {}", user_dir.error());
+  }
+
+  std::vector<ThemeMetadata> rows = unique.take();
+  if (const auto applied = load_settings(paths).applied_theme_id) {
+    for (ThemeMetadata& row : rows) row.is_applied = row.id == *applied;
+  }
+  sort_rows(rows);
+  return rows;
+}
+
+}  // namespace tintorel::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "theme_catalog/summary_cache.hpp"
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tintorel::app {
+
+struct FolderPackage {
+  std::filesystem::path path;
+  ListedPackage listed;
+};
+
+// The usable packages directly inside `folder`, in the order the system lists them.
+// Entries whose name starts with "." (install staging files), links, folders and
+// files that are no valid package are left out. The error is the system's reason
+// when the folder cannot be listed.
+std::expected<std::vector<FolderPackage>, std::string> read_package_folder(const std::filesystem::path& folder,
+                                                                           SummaryCache& cache);
+
+}  // namespace tintorel::app

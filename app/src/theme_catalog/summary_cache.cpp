@@ -1,0 +1,60 @@
+#include "theme_catalog/summary_cache.hpp"
+
+#include "package/load_package_file.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace tintorel::app {
+namespace {
+
+// One read serves both the usable-package test and the summary.
+std::optional<ListedPackage> read_summary(const std::filesystem::path& path) {
+  auto file = package::load_package_file(path);
+  if (!file) return std::nullopt;
+  return to_listed(package::summarise_package(std::move(*file), path));
+}
+
+}  // namespace
+
+ListedPackage to_listed(package::PackageSummary summary) {
+  std::shared_ptr<const package::PreviewImage> preview;
+  if (summary.preview_img) preview = std::make_shared<const package::PreviewImage>(std::move(*summary.preview_img));
+  return ListedPackage{std::move(summary.id), std::move(summary.name), summary.version,
+                       std::move(summary.preview_colors), std::move(preview)};
+}
+
+std::optional<ListedPackage> SummaryCache::summary(const std::filesystem::path& path) {
+  // The identity is taken before the read: a change during the read leaves a newer
+  // identity on disk, so the entry is never served for it.
+  const auto identity = platform::file_identity(path);
+  if (!identity || !identity->regular_file || identity->size > package::max_package_bytes) return std::nullopt;
+  const std::string key = path.string();
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = entries_.find(key); found != entries_.end() && found->second.identity == *identity) {
+      return found->second.listed;
+    }
+  }
+  auto listed = read_summary(path);
+  std::lock_guard lock(mutex_);
+  entries_.insert_or_assign(key, Entry{*identity, listed});
+  return listed;
+}
+
+void SummaryCache::forget_others_in(const std::filesystem::path& folder,
+                                    const std::vector<std::filesystem::path>& present) {
+  std::unordered_set<std::string> kept;
+  for (const auto& path : present) kept.insert(path.string());
+  std::lock_guard lock(mutex_);
+  std::erase_if(entries_, [&](const auto& entry) {
+    return std::filesystem::path(entry.first).parent_path() == folder && !kept.contains(entry.first);
+  });
+}
+
+SummaryCache& process_summary_cache() {
+  static SummaryCache cache;
+  return cache;
+}
+
+}  // namespace tintorel::app

@@ -1,0 +1,239 @@
+// Listing a large theme library: 100 packages of about 3 MB (mostly a Base64 hero
+// picture) and a few small ones in the user themes folder. Prints each case's time
+// and its ratio to a floor measured in the same run:
+//   cold listing (fresh summary cache) / reading the same bytes from the page cache
+//   warm listing (nothing changed)     / listing the folder, stat of each file and
+//                                        copying the rows' bytes into the output once
+// and the peak memory of a cold listing (in a child process) beside the largest package.
+// Ratios use CPU time: the machine is shared, and wall time then measures the neighbours.
+#include "lib/app_paths.hpp"
+#include "theme_catalog/local_themes.hpp"
+
+#include <benchmark/benchmark.h>
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+using namespace tintorel;
+namespace fs = std::filesystem;
+
+constexpr int large_packages = 100;
+constexpr int small_packages = 5;
+constexpr std::size_t hero_bytes = 2'200'000;  // about 2.93 MB of Base64
+
+struct Library {
+  fs::path root;
+  app::AppPaths paths;
+  fs::path user_dir;
+  std::uintmax_t largest = 0;
+  std::uintmax_t total = 0;
+};
+
+std::string base64_of_random_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(size));
+  std::string text(4 * ((size + 2) / 3), '\0');
+  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                  static_cast<int>(size));
+  return text;
+}
+
+std::string package_text(int index, std::size_t picture_bytes) {
+  boost::json::object package{
+      {"format", "tintorel"},
+      {"schemaVersion", 1},
+      {"theme", {{"id", fmt::format("theme-{:03}", index)}, {"displayName", fmt::format("Theme {:03}", index)}, {"version", 1}}},
+      {"targets",
+       {{"codex", {{"css", "main.main-surface{background:var(--tintorel-surface)}"},
+                   {"options", {{"baseTheme", {{"accent", "#336699"}, {"surface", "#F0F4F8"}, {"ink", "#102030"}}}}}}}}},
+  };
+  if (picture_bytes > 0) {
+    package["assets"] = {{"images", {{"hero", {{"filename", "hero.png"}, {"base64", base64_of_random_bytes(picture_bytes)}}}}}};
+  }
+  return boost::json::serialize(package);
+}
+
+Library& library() {
+  static Library made = [] {
+    Library lib;
+    lib.root = fs::temp_directory_path() / fmt::format("tintorel-bench-{}", ::getpid());
+    lib.paths = app::AppPaths::inside(lib.root);
+    lib.user_dir = *app::user_themes_dir(lib.paths);
+    for (int i = 0; i < large_packages + small_packages; ++i) {
+      const std::string text = package_text(i, i < large_packages ? hero_bytes : 0);
+      std::ofstream(lib.user_dir / fmt::format("theme-{:03}-1.tintorel", i), std::ios::binary) << text;
+      lib.largest = std::max<std::uintmax_t>(lib.largest, text.size());
+      lib.total += text.size();
+    }
+    return lib;
+  }();
+  return made;
+}
+
+void remove_library() {
+  std::error_code ignored;
+  fs::remove_all(library().root, ignored);
+}
+
+std::vector<app::ThemeMetadata> list(app::SummaryCache& cache) {
+  return app::list_local_themes(library().paths, std::nullopt, cache);
+}
+
+// Reads every file whole, as a listing must at least once.
+void read_floor(benchmark::State& state) {
+  std::string buffer;
+  for (auto _ : state) {
+    for (const auto& entry : fs::directory_iterator(library().user_dir)) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      buffer.resize(fs::file_size(entry.path()));
+      file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+}
+
+// The rows alone, as the library operation returns them.
+void cold_listing(benchmark::State& state) {
+  for (auto _ : state) {
+    app::SummaryCache cache;
+    auto rows = list(cache);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+// The rows and their JSON form, as the command answers.
+void cold_listing_json(benchmark::State& state) {
+  for (auto _ : state) {
+    app::SummaryCache cache;
+    auto rows = app::to_json(list(cache));
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+// Lists the folder, stats each file and copies the bytes the rows carry into the
+// output once: what any listing of an unchanged library does.
+void warm_floor(benchmark::State& state) {
+  app::SummaryCache cache;
+  const auto rows = list(cache);
+  for (auto _ : state) {
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(library().user_dir)) {
+      struct stat info {};
+      ::lstat(entry.path().c_str(), &info);
+      files += S_ISREG(info.st_mode) ? 1 : 0;
+    }
+    boost::json::array output;
+    for (const auto& row : rows) {
+      boost::json::string picture;
+      if (row.preview_img) {
+        picture.reserve(row.preview_img->size());
+        row.preview_img->append_to(picture);
+      }
+      output.push_back(boost::json::object{{"id", row.id}, {"name", row.name}, {"location", row.location},
+                                           {"previewImg", std::move(picture)}});
+    }
+    benchmark::DoNotOptimize(files);
+    benchmark::DoNotOptimize(output);
+  }
+}
+
+void warm_listing(benchmark::State& state) {
+  app::SummaryCache cache;
+  (void)list(cache);
+  for (auto _ : state) {
+    auto rows = app::to_json(list(cache));
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+BENCHMARK(read_floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(cold_listing)->Unit(benchmark::kMillisecond);
+BENCHMARK(cold_listing_json)->Unit(benchmark::kMillisecond);
+BENCHMARK(warm_floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(warm_listing)->Unit(benchmark::kMillisecond);
+
+// Remembers each case's mean wall time per iteration for the ratios.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      seconds[name.substr(0, name.find('/'))] = run.GetAdjustedCPUTime() / 1e3;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// A cold listing in a fresh child process: its peak resident memory above what it held
+// before, less the rows themselves (they carry every preview picture: the output).
+void report_peak_memory() {
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const long before = resident_kib();
+    app::SummaryCache cache;
+    const auto rows = list(cache);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::size_t output = 0;
+    for (const auto& row : rows) output += row.preview_img ? row.preview_img->size() : 0;
+    const double peak_mb = static_cast<double>(usage.ru_maxrss - before) / 1024;
+    const double output_mb = static_cast<double>(output) / (1 << 20);
+    const double largest_mb = static_cast<double>(library().largest) / (1 << 20);
+    fmt::print("peak memory of a cold listing: {:.1f} MiB above start, of which rows (previews) {:.1f} MiB\n", peak_mb,
+               output_mb);
+    fmt::print("  working memory beyond the rows: {:.1f} MiB = {:.2f} x the largest package ({:.2f} MiB); goal < 2x + a small constant\n",
+               peak_mb - output_mb, (peak_mb - output_mb) / largest_mb, largest_mb);
+    std::fflush(stdout);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const Library& lib = library();
+  fmt::print("library: {} packages, {:.0f} MiB, largest {:.2f} MiB\n", large_packages + small_packages,
+             static_cast<double>(lib.total) / (1 << 20), static_cast<double>(lib.largest) / (1 << 20));
+  report_peak_memory();
+
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& s = reporter.seconds;
+  if (s.contains("read_floor") && s.contains("cold_listing")) {
+    fmt::print("cold listing / read floor: {:.2f} (goal <= 3)\n", s["cold_listing"] / s["read_floor"]);
+    fmt::print("cold listing with its JSON / read floor: {:.2f}\n", s["cold_listing_json"] / s["read_floor"]);
+  }
+  if (s.contains("warm_floor") && s.contains("warm_listing")) {
+    fmt::print("warm listing / unavoidable work: {:.2f} (goal <= 3)\n", s["warm_listing"] / s["warm_floor"]);
+  }
+  remove_library();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "package/package_file.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace tintorel::package {
+
+// Larger files are refused before a byte of them is read.
+inline constexpr std::uintmax_t max_package_bytes = 30 * 1024 * 1024;
+
+// Reads and parses a package file. Errors:
+//   "stat {path}: {reason}"                        the file's metadata cannot be read
+//   "theme package exceeds 30MB limit: {path}"     more than max_package_bytes
+//   "read {path}: {reason}"                        unreadable, not a regular file, or
+//                                                  "stream did not contain valid UTF-8"
+//   "{parse error} ({path})"                       the text is no valid package
+std::expected<ThemePackageFile, std::string> load_package_file(const std::filesystem::path& path);
+
+// Whether a folder entry is a package: a regular file (symbolic links, directories,
+// pipes and devices are never opened) that loads. Never fails.
+bool is_usable_package_file(const std::filesystem::path& path);
+
+}  // namespace tintorel::package

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "package/package_file.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tintorel::package {
+
+// An image of a loaded package: its MIME type and its Base64 text (not decoded).
+struct PackageImage {
+  std::string mime;
+  std::string data;
+
+  bool operator==(const PackageImage&) const = default;
+};
+
+// The MIME type a file name's extension stands for, ignoring case:
+//   "a.JPG" -> "image/jpeg"   "a.webp" -> "image/webp"   "a.gif" -> "image/gif"
+//   "a.svg", "a", ".jpg", "" -> "image/png"
+std::string mime_from_filename(std::string_view filename);
+
+// `mimeType` when given and non-empty, else the type of `filename`.
+std::string image_mime(const ImageAssetIn& image);
+
+// The image as the page receives it, or nullopt when it has no bytes. `base64` may be
+// bare or a whole data URL:
+//   "  QUJD \n"                          -> data "QUJD"
+//   "data:image/gif;base64,R0lG"         -> data "R0lG"
+//   "data:image/png;base64,"             -> nullopt
+std::optional<PackageImage> normalise_image(const ImageAssetIn& image);
+
+}  // namespace tintorel::package

@@ -1,0 +1,81 @@
+#include "package/package_summary.hpp"
+
+#include "log/log.hpp"
+#include "package/load_package_file.hpp"
+#include "package/package_image.hpp"
+#include "text/trim.hpp"
+#include "text/utf8.hpp"
+
+namespace tintorel::package {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_core::package";
+
+// The listing's own fallbacks, not the colours written into Codex's settings.
+std::array<std::string, 3> preview_colors(const ThemePackageFile& file) {
+  std::array<std::string, 3> colors = {"#84CC16", "#F7FEE7", "#1A2E05"};
+  const ThemeTargetIn& codex = file.targets.at("codex");
+  if (!codex.options || !codex.options->base_theme) return colors;
+  const BaseTheme& base = *codex.options->base_theme;
+  if (base.accent) colors[0] = *base.accent;
+  if (base.surface) colors[1] = *base.surface;
+  if (base.ink) colors[2] = *base.ink;
+  return colors;
+}
+
+// The hero entry as written in the file (its id is not checked here), else the art.
+ImageAssetIn* preview_source(ThemePackageFile& file) {
+  if (!file.assets) return nullptr;
+  if (file.assets->images) {
+    if (auto hero = file.assets->images->find("hero"); hero != file.assets->images->end()) return &hero->second;
+  }
+  return file.assets->art ? &*file.assets->art : nullptr;
+}
+
+// The number of Base64 characters of a data URL: those after its first "base64,",
+// or all of them when there is none. Never more characters than bytes, so only a
+// text longer than the limit needs counting.
+std::size_t base64_chars(const PreviewImage& url) {
+  constexpr std::string_view marker = "base64,";
+  std::string_view head_part, body_part = url.body();
+  if (const std::size_t in_head = url.head().find(marker); in_head != std::string_view::npos) {
+    head_part = url.head().substr(in_head + marker.size());
+  } else if (const std::size_t in_body = body_part.find(marker); in_body != std::string_view::npos) {
+    body_part.remove_prefix(in_body + marker.size());
+  }
+  const std::size_t bytes = head_part.size() + body_part.size();
+  if (bytes <= max_preview_base64_chars) return bytes;
+  return text::count_code_points(head_part) + text::count_code_points(body_part);
+}
+
+std::optional<PreviewImage> preview_img(ThemePackageFile& file, const std::filesystem::path& path) {
+  ImageAssetIn* source = preview_source(file);
+  if (source == nullptr) return std::nullopt;
+  const std::string_view trimmed = text::trim_whitespace(source->base64);
+  if (trimmed.empty()) return std::nullopt;
+  const std::size_t offset = static_cast<std::size_t>(trimmed.data() - source->base64.data());
+  const std::string head = trimmed.starts_with("data:image/") ? "" : "data:" + image_mime(*source) + ";base64,";
+  PreviewImage url(head, std::move(source->base64), offset, trimmed.size());
+
+  const std::size_t chars = base64_chars(url);
+  if (chars <= max_preview_base64_chars) return url;
+  log::warn(log_target, "preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
+  return std::nullopt;
+}
+
+}  // namespace
+
+PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path) {
+  auto colors = preview_colors(file);
+  auto preview = preview_img(file, path);
+  return PackageSummary{std::move(file.theme.id), std::move(file.theme.display_name), file.theme.version,
+                        std::move(colors), std::move(preview)};
+}
+
+std::expected<PackageSummary, std::string> summarise_package_file(const std::filesystem::path& path) {
+  auto file = load_package_file(path);
+  if (!file) return std::unexpected(std::move(file.error()));
+  return summarise_package(std::move(*file), path);
+}
+
+}  // namespace tintorel::package

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "package/package_file.hpp"
+#include "package/preview_image.hpp"
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tintorel::package {
+
+// Hero pictures with more Base64 characters than this are left out of the library
+// listing (the card shows colours instead); the page still receives them.
+inline constexpr std::size_t max_preview_base64_chars = 3'500'000;
+
+// What the library listing shows of one package.
+struct PackageSummary {
+  std::string id;
+  std::string name;
+  std::uint32_t version = 0;
+  std::array<std::string, 3> preview_colors;  // accent, surface, ink
+  std::optional<PreviewImage> preview_img;    // a data URL
+
+  bool operator==(const PackageSummary&) const = default;
+};
+
+// The summary of a loaded package file, which gives up its preview picture's text;
+// `path` names it in the warning about an oversized preview picture.
+PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path);
+
+// Loads the file (its errors unchanged) and summarises it.
+std::expected<PackageSummary, std::string> summarise_package_file(const std::filesystem::path& path);
+
+}  // namespace tintorel::package

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "package/package_file.hpp"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace tintorel::package {
+
+// Reads and checks the text of a .tintorel package. The first failed check gives the
+// error, in this order: the JSON reading ("invalid theme JSON: ..."), format,
+// schemaVersion, theme id, display name, at least one target, the codex target, then
+// per target in ascending key order its id syntax and a non-empty css.
+std::expected<ThemePackageFile, std::string> parse_package_text(std::string_view text);
+
+}  // namespace tintorel::package

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "package/brand_copy.hpp"
+#include "package/package_file.hpp"
+#include "package/package_image.hpp"
+#include "package/verification.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tintorel::package {
+
+inline constexpr std::string_view default_renderer_profile = "codex-theme-v1";
+
+struct CodexTarget {
+  std::string css;
+  std::string renderer_profile{default_renderer_profile};
+  std::optional<BaseTheme> base_theme;
+  Verification verification;
+};
+
+struct WorkBuddyTarget {
+  std::string css;
+  Verification verification;
+};
+
+// A checked and normalised package, ready to apply.
+struct ThemePackage {
+  std::string id;
+  std::string display_name;
+  std::uint32_t version = 0;
+  BrandCopy copy;
+  CodexTarget codex;
+  std::optional<WorkBuddyTarget> workbuddy;
+  std::map<std::string, PackageImage> images;  // byte-wise ascending ids
+  std::optional<PackageImage> hero;
+};
+
+// Loads a package file and checks what parsing does not: no target's css may load
+// from the network, and the verification blocks must have their shape. Targets other
+// than codex and workbuddy, and images with invalid ids, are skipped with a warning;
+// `assets.art` is the hero when `images` has none.
+std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path);
+
+}  // namespace tintorel::package

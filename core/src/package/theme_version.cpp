@@ -1,0 +1,56 @@
+#include "package/theme_version.hpp"
+
+#include "json/fields.hpp"
+#include "text/trim.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace tintorel::package {
+namespace {
+
+constexpr auto u32_max = std::numeric_limits<std::uint32_t>::max();
+
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits only, fitting 32 bits.
+std::optional<std::uint32_t> decimal(std::string_view digits) {
+  if (digits.empty() || !std::ranges::all_of(digits, ascii_digit)) return std::nullopt;
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return number;
+}
+
+// "+12" and "12" whole, else the first run of digits: "v3" -> 3, "2.1.0" -> 2.
+std::expected<std::uint32_t, std::string> version_from_string(std::string_view given) {
+  std::string_view text = text::trim_whitespace(given);
+  if (auto whole = decimal(text.starts_with('+') ? text.substr(1) : text)) return *whole;
+  const auto first = std::ranges::find_if(text, ascii_digit);
+  const auto last = std::find_if_not(first, text.end(), ascii_digit);
+  if (auto run = decimal(std::string_view(first, last))) return *run;
+  return std::unexpected(fmt::format("invalid theme version {}", given));
+}
+
+}  // namespace
+
+std::expected<std::uint32_t, std::string> read_theme_version(const boost::json::value& value) {
+  if (const auto* i = value.if_int64()) {
+    if (*i < 0) return std::unexpected("version must be non-negative");
+    if (*i > u32_max) return std::unexpected(fmt::format("version {} out of u32 range", *i));
+    return static_cast<std::uint32_t>(*i);
+  }
+  if (const auto* u = value.if_uint64()) {
+    if (*u > u32_max) return std::unexpected(fmt::format("version {} out of u32 range", *u));
+    return static_cast<std::uint32_t>(*u);
+  }
+  if (const auto* s = value.if_string()) return version_from_string(*s);
+  return std::unexpected(
+      fmt::format("invalid type: {}, expected a non-negative integer or version string", json::describe(value)));
+}
+
+}  // namespace tintorel::package

@@ -1,0 +1,223 @@
+#include "log_capture.hpp"
+#include "package/load_package_file.hpp"
+#include "package/package_summary.hpp"
+#include "package/page_data.hpp"
+#include "package/theme_package.hpp"
+#include "package_fixture.hpp"
+#include "temp_dir.hpp"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tintorel::package {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using tintorel::testing::LogCapture;
+using tintorel::testing::TempDir;
+using tintorel::testing::write_file;
+using testing::minimal_package;
+using testing::text_of;
+
+boost::json::object image(std::string filename, std::string base64) {
+  return {{"filename", std::move(filename)}, {"base64", std::move(base64)}};
+}
+
+class LoadPackageTest : public ::testing::Test {
+ protected:
+  std::filesystem::path write_package(const boost::json::value& package, const std::string& name = "p.tintorel") {
+    write_file(dir / name, text_of(package));
+    return dir / name;
+  }
+  TempDir dir;
+};
+
+TEST_F(LoadPackageTest, LoadPackageFileErrorsNameThePath) {
+  const auto missing = dir / "missing.tintorel";
+  EXPECT_EQ(load_package_file(missing).error(), "stat " + missing.string() + ": No such file or directory");
+  EXPECT_EQ(load_package_file(dir.path()).error(), "read " + dir.path().string() + ": Is a directory");
+
+  const auto too_big = dir / "big.tintorel";
+  write_file(too_big, "");
+  std::filesystem::resize_file(too_big, max_package_bytes + 1);
+  EXPECT_EQ(load_package_file(too_big).error(), "theme package exceeds 30MB limit: " + too_big.string());
+
+  const auto latin1 = dir / "latin1.tintorel";
+  write_file(latin1, "{\"format\":\"caf\xE9\"}");
+  EXPECT_EQ(load_package_file(latin1).error(), "read " + latin1.string() + ": stream did not contain valid UTF-8");
+
+  const auto broken = dir / "broken.tintorel";
+  write_file(broken, "{\"format\":");
+  EXPECT_THAT(load_package_file(broken).error(), StartsWith("invalid theme JSON: "));
+  EXPECT_THAT(load_package_file(broken).error(), ::testing::EndsWith(" (" + broken.string() + ")"));
+}
+
+TEST_F(LoadPackageTest, AFileOfExactlyTheLimitIsRead) {
+  std::string text = text_of(minimal_package());
+  text.resize(max_package_bytes, ' ');
+  write_file(dir / "full.tintorel", text);
+  EXPECT_TRUE(load_package_file(dir / "full.tintorel"));
+}
+
+TEST_F(LoadPackageTest, UsablePackagesAreRegularFilesThatLoad) {
+  const auto valid = write_package(minimal_package(), "notes.txt");
+  std::filesystem::create_symlink(valid, dir / "link.tintorel");
+  std::filesystem::create_directory(dir / "folder.tintorel");
+  ASSERT_EQ(mkfifo((dir / "pipe.tintorel").c_str(), 0600), 0);
+  write_file(dir / "invalid.tintorel", "{}");
+  const auto too_big = write_package(minimal_package(), "big.tintorel");
+  std::filesystem::resize_file(too_big, max_package_bytes + 1);
+
+  EXPECT_TRUE(is_usable_package_file(valid));
+  for (const char* name : {"link.tintorel", "folder.tintorel", "pipe.tintorel", "invalid.tintorel", "big.tintorel",
+                           "missing.tintorel"}) {
+    EXPECT_FALSE(is_usable_package_file(dir / name)) << name;
+  }
+}
+
+TEST_F(LoadPackageTest, FullLoadNormalisesTargetsImagesAndCopy) {
+  auto package = minimal_package();
+  package["theme"].as_object()["copy"] = {{"brandTitle", 7}, {"tagline", ""}, {"ribbon", "*"}};
+  auto& targets = package["targets"].as_object();
+  targets["codex"].as_object()["options"] = {{"baseTheme", {{"accent", "#112233"}, {"contrast", 70}}}};
+  targets["workbuddy"] = {{"css", "wb{}"}, {"verification", {{"required", {{{"name", "shell"}, {"any", {"main"}}}}}}}};
+  targets["foo"] = {{"css", "foo{}"}};
+  package["assets"] = {{"images",
+                        {{"hero", image("hero.JPG", " data:image/jpeg;base64,AAAA ")},
+                         {"bad id", image("x.png", "BBBB")},
+                         {"empty", image("e.png", "data:image/png;base64,")},
+                         {"logo", {{"filename", "logo.png"}, {"mimeType", "image/webp"}, {"base64", "CCCC"}}}}},
+                       {"art", image("art.png", "DDDD")}};
+  const auto path = write_package(package);
+
+  LogCapture log;
+  const auto loaded = load_theme_package(path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(loaded->id, "ocean");
+  EXPECT_EQ(loaded->version, 3u);
+  EXPECT_EQ(loaded->codex.renderer_profile, "codex-theme-v1");
+  ASSERT_TRUE(loaded->codex.base_theme);
+  EXPECT_EQ(loaded->codex.base_theme->accent, "#112233");
+  ASSERT_TRUE(loaded->workbuddy);
+  EXPECT_EQ(loaded->workbuddy->verification.required.at(0).any, std::vector<std::string>{"main"});
+
+  EXPECT_EQ(loaded->copy.brand_title, BrandCopy().brand_title);
+  EXPECT_EQ(loaded->copy.tagline, "");
+  EXPECT_EQ(loaded->copy.ribbon, "*");
+  EXPECT_EQ(loaded->copy.signature, "Codex ♡");
+
+  ASSERT_EQ(loaded->images.size(), 2u);
+  EXPECT_EQ(loaded->images.at("hero"), (PackageImage{"image/jpeg", "AAAA"}));
+  EXPECT_EQ(loaded->images.at("logo"), (PackageImage{"image/webp", "CCCC"}));
+  EXPECT_EQ(loaded->hero, loaded->images.at("hero"));  // the art is not used
+
+  const std::string records = log.text();
+  EXPECT_THAT(records, HasSubstr("skipping unsupported package target `foo` in " + path.string()));
+  EXPECT_THAT(records, HasSubstr("skipping invalid package image id `bad id`"));
+  EXPECT_THAT(records, Not(HasSubstr("`workbuddy`")));
+}
+
+TEST_F(LoadPackageTest, ArtIsTheHeroWhenImagesHaveNone) {
+  auto package = minimal_package();
+  package["assets"] = {{"images", {{"hero", image("h.png", "  ")}}}, {"art", image("art.gif", "R0lG")}};
+  const auto loaded = load_theme_package(write_package(package));
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(loaded->hero, (PackageImage{"image/gif", "R0lG"}));
+}
+
+TEST_F(LoadPackageTest, FullLoadRefusesExternalResourcesAndMisshapenChecks) {
+  struct {
+    boost::json::object target;
+    std::string key, error;
+  } cases[] = {
+      {{{"css", "@IMPORT 'x.css';"}}, "codex",
+       "targets.codex.css contains an external resource; only embedded data URLs are supported"},
+      {{{"css", "a{background:url( https://x.test/a.png)}"}}, "workbuddy",
+       "targets.workbuddy.css contains an external resource; only embedded data URLs are supported"},
+      {{{"css", "a{}"}, {"verification", {{"required", nullptr}}}}, "codex",
+       "targets.codex.verification: invalid type: null, expected a sequence"},
+      {{{"css", "a{}"}, {"verification", {{"contexts", {{{"name", "home"}}}}}}}, "workbuddy",
+       "targets.workbuddy.verification: missing field `when`"},
+      {{{"css", "a{}"}, {"verification", "all"}}, "codex",
+       "targets.codex.verification: invalid type: string \"all\", expected struct Verification"},
+  };
+  for (const auto& c : cases) {
+    auto package = minimal_package();
+    package["targets"].as_object()[c.key] = c.target;
+    const auto path = write_package(package);
+    ASSERT_TRUE(load_package_file(path)) << c.error;  // these pass parsing
+    const auto loaded = load_theme_package(path);
+    ASSERT_FALSE(loaded) << c.error;
+    EXPECT_EQ(loaded.error(), c.error);
+  }
+
+  auto package = minimal_package();
+  package["targets"].as_object()["codex"].as_object()["verification"] = nullptr;
+  EXPECT_TRUE(load_theme_package(write_package(package)));
+}
+
+TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
+  auto package = minimal_package();
+  package["targets"].as_object()["codex"].as_object()["options"] = {{"baseTheme", {{"surface", "#FFFFFF"}}}};
+  package["assets"] = {{"images", {{"hero", image("hero.JPG", "QUJD")}}}, {"art", image("a.png", "REVG")}};
+  auto summary = summarise_package_file(write_package(package));
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(summary->id, "ocean");
+  EXPECT_EQ(summary->name, "Ocean Breeze");
+  EXPECT_EQ(summary->version, 3u);
+  EXPECT_EQ(summary->preview_colors, (std::array<std::string, 3>{"#84CC16", "#FFFFFF", "#1A2E05"}));
+  EXPECT_EQ(summary->preview_img->str(), "data:image/jpeg;base64,QUJD");
+
+  package["assets"] = {{"art", image("a.svg", " data:image/svg+xml;base64,PHN2Zz4= ")}};
+  package["targets"].as_object()["codex"].as_object().erase("options");
+  summary = summarise_package_file(write_package(package));
+  EXPECT_EQ(summary->preview_img->str(), "data:image/svg+xml;base64,PHN2Zz4=");
+  EXPECT_EQ(summary->preview_colors, (std::array<std::string, 3>{"#84CC16", "#F7FEE7", "#1A2E05"}));
+
+  EXPECT_FALSE(summarise_package_file(write_package(minimal_package()))->preview_img);
+  EXPECT_EQ(summarise_package_file(dir / "missing").error(), "stat " + (dir / "missing").string() + ": No such file or directory");
+}
+
+TEST_F(LoadPackageTest, OversizedPreviewFallsBackToColoursButStaysInThePackage) {
+  for (std::size_t chars : {max_preview_base64_chars, max_preview_base64_chars + 1}) {
+    auto package = minimal_package();
+    package["assets"] = {{"images", {{"hero", image("h.png", std::string(chars, 'A'))}}}};
+    const auto path = write_package(package);
+    LogCapture log;
+    const auto summary = summarise_package_file(path);
+    ASSERT_TRUE(summary) << summary.error();
+    const bool fits = chars <= max_preview_base64_chars;
+    EXPECT_EQ(summary->preview_img.has_value(), fits) << chars;
+    const std::string warning = fmt::format("preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
+    EXPECT_EQ(log.text().find(warning) != std::string::npos, !fits) << log.text();
+    EXPECT_EQ(load_theme_package(path)->hero->data.size(), chars);
+  }
+}
+
+TEST_F(LoadPackageTest, PageDataHasFixedShapes) {
+  auto package = minimal_package();
+  package["theme"].as_object()["displayName"] = "Ocean \"Blue\"\n\x01\u00E9";
+  package["theme"].as_object()["copy"] = {{"brandTitle", "T"}};
+  auto loaded = load_theme_package(write_package(package));
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(theme_json(*loaded),
+            "{\"id\":\"ocean\",\"displayName\":\"Ocean \\\"Blue\\\"\\n\\u0001\u00E9\",\"version\":3,\"copy\":{"
+            "\"brandTitle\":\"T\",\"brandSubtitle\":\"AI Crafted Theme ✦\",\"signature\":\"Codex ♡\","
+            "\"tagline\":\"把灵感写进每一天 ♡\",\"projectPrefix\":\"选择项目 · \",\"projectLabel\":\"♡  选择项目\","
+            "\"ribbon\":\"\U0001F380\"}}");
+  EXPECT_EQ(image_data_urls(*loaded),
+            "{\"hero\":\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAC0lEQVR4nGNgAAIAAAUAAXpeqz8"
+            "AAAAASUVORK5CYII=\"}");
+
+  package["assets"] = {{"images", {{"z", image("z.gif", "WlpA")}, {"a", image("a.png", "QUFB")}}}};
+  loaded = load_theme_package(write_package(package));
+  EXPECT_EQ(image_data_urls(*loaded), "{\"a\":\"data:image/png;base64,QUFB\",\"z\":\"data:image/gif;base64,WlpA\"}");
+}
+
+}  // namespace
+}  // namespace tintorel::package

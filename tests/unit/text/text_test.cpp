@@ -1,0 +1,45 @@
+#include "text/trim.hpp"
+#include "text/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tintorel::text {
+namespace {
+
+TEST(Utf8, TellsWellFormedTextFromBrokenBytes) {
+  struct {
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain ASCII long enough for the fast path", true},
+      {"caf\xC3\xA9 \xE2\x99\xA1 \xF0\x9F\x8E\x80", true},
+      {"\xC3", false},                      // cut short
+      {"abcdefgh\xC3(", false},             // bad continuation after an ASCII run
+      {"\xC0\xAF", false},                  // overlong '/'
+      {"\xE0\x80\xAF", false},              // overlong, three bytes
+      {"\xED\xA0\x80", false},              // surrogate U+D800
+      {"\xF4\x90\x80\x80", false},          // above U+10FFFF
+      {"\xFF", false},
+      {std::string(20, 'a') + "\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
+  EXPECT_EQ(count_code_points("a\xC3\xA9\xF0\x9F\x8E\x80"), 3u);
+}
+
+TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
+  struct {
+    std::string_view text, trimmed;
+  } cases[] = {
+      {"  ocean \t\n", "ocean"},
+      {"\u3000\u00A0ocean\u2029", "ocean"},
+      {"a b", "a b"},
+      {"\u00A0", ""},
+      {"", ""},
+      {"\u00E9", "\u00E9"},  // a letter sharing no bytes' meaning with a space
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_whitespace(c.text), c.trimmed) << c.text;
+}
+
+}  // namespace
+}  // namespace tintorel::text

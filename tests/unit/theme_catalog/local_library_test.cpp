@@ -1,0 +1,208 @@
+#include "lib/settings.hpp"
+#include "log_capture.hpp"
+#include "package/load_package_file.hpp"
+#include "temp_dir.hpp"
+#include "theme_catalog/delete_theme.hpp"
+#include "theme_catalog/install_package.hpp"
+#include "theme_catalog/local_themes.hpp"
+
+#include <boost/json/serialize.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tintorel::app {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::LogCapture;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+std::string package_text(const std::string& id, std::uint32_t version, const std::string& name,
+                         const std::string& css = "body{color:#123}") {
+  return boost::json::serialize(boost::json::object{
+      {"format", "tintorel"},
+      {"schemaVersion", 1},
+      {"theme", {{"id", id}, {"displayName", name}, {"version", version}}},
+      {"targets", {{"codex", {{"css", css}, {"options", {{"baseTheme", {{"accent", "#0A0B0C"}}}}}}}}},
+      {"assets", {{"images", {{"hero", {{"filename", "h.png"}, {"base64", "QUJD"}}}}}}},
+  });
+}
+
+struct Row {
+  std::string id;
+  ThemeSource source;
+  std::uint32_t version;
+  bool applied;
+  bool operator==(const Row&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.id << '/' << source_name(row.source) << '/' << row.version << (row.applied ? "/applied" : "");
+  }
+};
+
+class LocalLibraryTest : public ::testing::Test {
+ protected:
+  LocalLibraryTest() {
+    std::filesystem::create_directories(builtin);
+    std::filesystem::create_directories(user);
+  }
+
+  std::vector<Row> listed() {
+    std::vector<Row> rows;
+    for (const ThemeMetadata& row : list_local_themes(paths, builtin, cache)) {
+      rows.push_back({row.id, row.source, row.version.value(), row.is_applied});
+    }
+    return rows;
+  }
+
+  std::vector<std::string> user_files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(user)) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+  }
+
+  TempDir root;
+  AppPaths paths = AppPaths::inside(root.path());
+  std::filesystem::path builtin = root / "resources/themes";
+  std::filesystem::path user = root / "local-data/themes";
+  SummaryCache cache;
+};
+
+TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
+  write_file(builtin / "forest.tintorel", package_text("forest", 2, "forest"));
+  write_file(builtin / "zeta.tintorel", package_text("zeta", 1, "\u00C9clair"));
+  write_file(builtin / "ocean.tintorel", package_text("ocean", 3, "Ocean"));
+  write_file(user / "ocean-3.tintorel", package_text("ocean", 3, "Ocean"));    // same version: installed wins
+  write_file(user / "forest-1.tintorel", package_text("forest", 1, "forest")); // lower: built-in stays
+  write_file(user / "sky-5.tintorel", package_text("sky", 5, "sky"));
+  write_file(user / "sky-2.tintorel", package_text("sky", 2, "sky"));
+  write_file(user / "notes.txt", package_text("apple", 1, "Apple"));           // content decides, not the name
+  write_file(user / ".hidden.tintorel", package_text("hidden", 1, "Hidden"));
+  write_file(user / "broken.tintorel", "{\"format\":\"tintorel\"}");
+  std::filesystem::create_directory(user / "folder.tintorel");
+  write_file(root / "elsewhere.tintorel", package_text("linked", 1, "Linked"));
+  std::filesystem::create_symlink(root / "elsewhere.tintorel", user / "linked.tintorel");
+  ASSERT_TRUE(save_settings(paths, AppSettings{.applied_theme_id = "sky"}));
+
+  const std::vector<Row> expected = {
+      {"forest", ThemeSource::builtin, 2, false}, {"zeta", ThemeSource::builtin, 1, false},
+      {"apple", ThemeSource::installed, 1, false}, {"ocean", ThemeSource::installed, 3, false},
+      {"sky", ThemeSource::installed, 5, true},
+  };
+  EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(LocalLibraryTest, RowsHaveTheirJsonShape) {
+  write_file(user / "ocean-3.tintorel", package_text("ocean", 3, "Ocean"));
+  const auto rows = list_local_themes(paths, std::nullopt, cache);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(boost::json::serialize(to_json(rows[0])),
+            "{\"id\":\"ocean\",\"name\":\"Ocean\",\"location\":\"" + (user / "ocean-3.tintorel").string() +
+                "\",\"previewImg\":\"data:image/png;base64,QUJD\",\"previewColors\":[\"#0A0B0C\",\"#F7FEE7\",\"#1A2E05\"],"
+                "\"isApplied\":false,\"source\":\"installed\",\"version\":3,\"remoteVersion\":null,"
+                "\"updateAvailable\":false,\"themeUrl\":null}");
+}
+
+TEST_F(LocalLibraryTest, WithoutAUserFolderOnlyBuiltInThemesAreListed) {
+  write_file(builtin / "forest.tintorel", package_text("forest", 2, "Forest"));
+  paths.local_data = std::unexpected("HOME is not set");
+  LogCapture log;
+  EXPECT_EQ(listed(), (std::vector<Row>{{"forest", ThemeSource::builtin, 2, false}}));
+  EXPECT_THAT(log.text(), HasSubstr("user themes dir unavailable: app local data dir: HOME is not set"));
+}
+
+TEST_F(LocalLibraryTest, ListingNeverServesAnOutdatedFile) {
+  const auto file = user / "ocean.tintorel";
+  write_file(file, package_text("ocean", 3, "Ocean"));
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, cache).at(0).name, "Ocean");
+
+  // Same size, same modification time as before: only the change time differs.
+  const auto modified = std::filesystem::last_write_time(file);
+  write_file(file, package_text("ocean", 3, "Oca\u00F1"));
+  std::filesystem::last_write_time(file, modified);
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, cache).at(0).name, "Oca\u00F1");
+
+  write_file(root / "next.tintorel", package_text("ocean", 4, "Ocean"));
+  std::filesystem::rename(root / "next.tintorel", file);
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, cache).at(0).version, 4u);
+
+  write_file(file, "{}");
+  EXPECT_TRUE(list_local_themes(paths, std::nullopt, cache).empty());
+}
+
+TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
+  auto row = install_package_bytes(paths, package_text("ocean", 5, "Ocean"), cache);
+  ASSERT_TRUE(row) << row.error();
+  row = install_package_bytes(paths, package_text("ocean", 5, "Ocean"), cache);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-5.tintorel"});
+
+  write_file(user / "copy.json", package_text("ocean", 7, "Ocean"));
+  write_file(user / "sky-1.tintorel", package_text("sky", 1, "Sky"));
+  LogCapture log;
+  row = install_package_bytes(paths, package_text("ocean", 2, "Ocean Two"), cache);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_EQ(user_files(), (std::vector<std::string>{"ocean-2.tintorel", "sky-1.tintorel"}));
+  EXPECT_THAT(log.text(), HasSubstr("removed superseded theme package"));
+
+  EXPECT_EQ(row->name, "Ocean Two");
+  EXPECT_EQ(row->location, (user / "ocean-2.tintorel").string());
+  EXPECT_EQ(row->source, ThemeSource::installed);
+  EXPECT_EQ(row->version, 2u);
+  EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
+}
+
+TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
+  ASSERT_TRUE(install_package_bytes(paths, package_text("ocean", 3, "Ocean"), cache));
+  const std::string working = read_file(user / "ocean-3.tintorel");
+  const std::string invalid =
+      "file is not a valid theme package (expected JSON with format tintorel, theme, and targets.codex)";
+  struct {
+    std::string content, error;
+  } cases[] = {
+      {std::string(package::max_package_bytes + 1, ' '), "theme package exceeds 30MB limit"},
+      {R"({"format":"other"})", invalid},
+      {"not json", invalid},
+      {package_text("ocean", 3, "Ocean", "@import 'x.css';"),
+       "targets.codex.css contains an external resource; only embedded data URLs are supported"},
+  };
+  for (const auto& c : cases) {
+    const auto row = install_package_bytes(paths, c.content, cache);
+    ASSERT_FALSE(row) << c.error;
+    EXPECT_EQ(row.error(), c.error);
+    EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-3.tintorel"}) << c.error;
+    EXPECT_EQ(read_file(user / "ocean-3.tintorel"), working);
+  }
+}
+
+TEST_F(LocalLibraryTest, DeleteRefusesWhatIsNotAnInstalledTheme) {
+  write_file(builtin / "forest.tintorel", package_text("forest", 2, "Forest"));
+  EXPECT_EQ(delete_installed_theme(paths, builtin, "forest", cache).error(),
+            "only installed themes can be deleted (built-in themes are protected)");
+  EXPECT_EQ(delete_installed_theme(paths, builtin, "nothing", cache).error(), "theme id `nothing` not found");
+  EXPECT_TRUE(std::filesystem::exists(builtin / "forest.tintorel"));
+}
+
+TEST_F(LocalLibraryTest, DeleteRemovesEveryFileOfTheIdAndClearsTheAppliedTheme) {
+  write_file(builtin / "ocean.tintorel", package_text("ocean", 1, "Ocean"));
+  write_file(user / "ocean-3.tintorel", package_text("ocean", 3, "Ocean"));
+  write_file(user / "ocean-old.json", package_text("ocean", 2, "Ocean"));
+  write_file(user / "sky-1.tintorel", package_text("sky", 1, "Sky"));
+  write_file(user / ".extracted/ocean/hero.png", "x");
+  ASSERT_TRUE(save_settings(paths, AppSettings{.applied_theme_id = "ocean"}));
+
+  const auto deleted = delete_installed_theme(paths, builtin, "ocean", cache);
+  ASSERT_TRUE(deleted) << deleted.error();
+  EXPECT_EQ(user_files(), std::vector<std::string>{"sky-1.tintorel"});
+  EXPECT_FALSE(load_settings(paths).applied_theme_id);
+  EXPECT_EQ(listed(), (std::vector<Row>{{"ocean", ThemeSource::builtin, 1, false}, {"sky", ThemeSource::installed, 1, false}}));
+
+  ASSERT_TRUE(save_settings(paths, AppSettings{.applied_theme_id = "ocean"}));
+  ASSERT_TRUE(delete_installed_theme(paths, builtin, "sky", cache));
+  EXPECT_EQ(load_settings(paths).applied_theme_id, "ocean");  // another theme's setting stays
+}
+
+}  // namespace
+}  // namespace tintorel::app
