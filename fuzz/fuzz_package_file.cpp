@@ -4,6 +4,7 @@
 // at exit, so a run leaves nothing behind.
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
+#include "inject/theme_payload.hpp"
 #include "package/page_data.hpp"
 #include "package/theme_package.hpp"
 #include "quiet_log.hpp"
@@ -44,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)is_usable_package_file(path);
   (void)summarise_package_file(path);
   if (const auto package = load_theme_package(path)) {
-    (void)theme_json(*package);
-    (void)image_data_urls(*package);
+    (void)tintorel::inject::render_theme(*package);
   }
   return 0;
 }

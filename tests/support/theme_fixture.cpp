@@ -11,10 +11,8 @@ namespace tintorel::testing {
 
 inject::ThemeRecord dusk_theme(std::uint32_t version) {
   inject::ThemeRecord theme{.id = "dusk", .display_name = "Dusk", .version = version, .copy = {}};
-  theme.copy.brand_title = "Dusk";
-  theme.copy.brand_subtitle = "after hours";
-  theme.copy.tagline = "quiet \"code\"";
-  theme.copy.ribbon = "\u2726";
+  theme.copy = {.brand_title = "Dusk", .brand_subtitle = "after hours", .signature = "", .tagline = "quiet \"code\"",
+                .project_prefix = "", .project_label = "", .ribbon = "\u2726"};
   return theme;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/package_file_argument.hpp"
+#include "cli/preview_subcommand.hpp"
 #include "cli/status_subcommand.hpp"
 #include "commands/command_bridge.hpp"
 #include "lib/app_identity.hpp"
@@ -84,6 +85,10 @@ constexpr Subcommand subcommands[] = {
     {"status", "status [--watch]       probe Codex's DevTools port once and print the status as JSON;\n"
                "                       --watch probes every 2 s and prints each change until interrupted",
      status_subcommand},
+    {"preview", "preview PACKAGE [--port N] [--once]\n"
+                "                       show a package file in Codex without applying it, until Ctrl-C;\n"
+                "                       --off takes a previewed theme out of every page",
+     preview_subcommand},
 };
 
 void print_help() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codex_launch/codex_launcher.hpp"
+#include "inject/early_script_registry.hpp"
 #include "lib/app_paths.hpp"
 #include "lib/cdp_monitor_state.hpp"
 #include "runtime/runtime.hpp"
@@ -19,6 +20,8 @@ struct AppContext {
   CodexLauncher& launcher;
   AppPaths paths;
   CdpMonitorState monitor;
+  // The early-inject scripts this process keeps alive in Codex's pages.
+  inject::EarlyScriptRegistry early_scripts;
 };
 
 }  // namespace tintorel::app

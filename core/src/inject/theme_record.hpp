@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/brand_copy.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -7,23 +9,12 @@
 
 namespace tintorel::inject {
 
-// The seven brand texts a theme shows in Codex's window, after their defaults.
-struct BrandTexts {
-  std::string brand_title;
-  std::string brand_subtitle;
-  std::string signature;
-  std::string tagline;
-  std::string project_prefix;
-  std::string project_label;
-  std::string ribbon;
-};
-
 // The theme being applied, as the page scripts see it.
 struct ThemeRecord {
   std::string id;
   std::string display_name;
   std::uint32_t version = 0;
-  BrandTexts copy;
+  package::BrandCopy copy;
 };
 
 // {"id","displayName","version","copy":{"brandTitle",…,"ribbon"}}, always in this order.

@@ -2,20 +2,14 @@
 
 #include "package/theme_package.hpp"
 
-#include <string>
+#include <boost/json/object.hpp>
 
 namespace tintorel::package {
 
-// What the apply step hands to the page script besides the style sheet.
-
-// The theme object, compact, keys in a fixed order:
-//   {"id":"ocean","displayName":"Ocean","version":3,"copy":{"brandTitle":...,"ribbon":...}}
-std::string theme_json(const ThemePackage& package);
-
-// Image id -> data URL, ids ascending:
+// The pictures the page script receives: image id -> data URL, ids ascending:
 //   {"hero":"data:image/png;base64,iVBOR...","logo":"data:image/webp;base64,UklG..."}
 // A package without images gets a one-pixel transparent PNG as "hero", so the page
 // always has a hero picture.
-std::string image_data_urls(const ThemePackage& package);
+boost::json::object image_data_urls(const ThemePackage& package);
 
 }  // namespace tintorel::package

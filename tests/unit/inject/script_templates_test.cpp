@@ -14,8 +14,8 @@ using ::testing::Not;
 
 ThemeRecord sunset() {
   ThemeRecord theme{.id = "sunset", .display_name = "Sunset \"Glow\"", .version = 3, .copy = {}};
-  theme.copy.brand_title = "Sunset";
-  theme.copy.ribbon = "\u2726";
+  theme.copy = {.brand_title = "Sunset", .brand_subtitle = "", .signature = "", .tagline = "", .project_prefix = "",
+                .project_label = "", .ribbon = "\u2726"};
   return theme;
 }
 

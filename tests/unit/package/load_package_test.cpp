@@ -2,6 +2,8 @@
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "package/page_data.hpp"
+
+#include <boost/json/serialize.hpp>
 #include "package/theme_package.hpp"
 #include "package_fixture.hpp"
 #include "temp_dir.hpp"
@@ -199,24 +201,19 @@ TEST_F(LoadPackageTest, OversizedPreviewFallsBackToColoursButStaysInThePackage) 
   }
 }
 
-TEST_F(LoadPackageTest, PageDataHasFixedShapes) {
+TEST_F(LoadPackageTest, ImagesReachThePageAsDataUrlsWithABlankHeroWhenThereAreNone) {
   auto package = minimal_package();
   package["theme"].as_object()["displayName"] = "Ocean \"Blue\"\n\x01\u00E9";
   package["theme"].as_object()["copy"] = {{"brandTitle", "T"}};
   auto loaded = load_theme_package(write_package(package));
   ASSERT_TRUE(loaded) << loaded.error();
-  EXPECT_EQ(theme_json(*loaded),
-            "{\"id\":\"ocean\",\"displayName\":\"Ocean \\\"Blue\\\"\\n\\u0001\u00E9\",\"version\":3,\"copy\":{"
-            "\"brandTitle\":\"T\",\"brandSubtitle\":\"AI Crafted Theme ✦\",\"signature\":\"Codex ♡\","
-            "\"tagline\":\"把灵感写进每一天 ♡\",\"projectPrefix\":\"选择项目 · \",\"projectLabel\":\"♡  选择项目\","
-            "\"ribbon\":\"\U0001F380\"}}");
-  EXPECT_EQ(image_data_urls(*loaded),
+  EXPECT_EQ(boost::json::serialize(image_data_urls(*loaded)),
             "{\"hero\":\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAC0lEQVR4nGNgAAIAAAUAAXpeqz8"
             "AAAAASUVORK5CYII=\"}");
 
   package["assets"] = {{"images", {{"z", image("z.gif", "WlpA")}, {"a", image("a.png", "QUFB")}}}};
   loaded = load_theme_package(write_package(package));
-  EXPECT_EQ(image_data_urls(*loaded), "{\"a\":\"data:image/png;base64,QUFB\",\"z\":\"data:image/gif;base64,WlpA\"}");
+  EXPECT_EQ(boost::json::serialize(image_data_urls(*loaded)), "{\"a\":\"data:image/png;base64,QUFB\",\"z\":\"data:image/gif;base64,WlpA\"}");
 }
 
 }  // namespace

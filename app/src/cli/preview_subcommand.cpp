@@ -1,0 +1,115 @@
+#include "cli/preview_subcommand.hpp"
+
+#include "cli/command_line_app.hpp"
+#include "cli/json_argument.hpp"
+#include "inject/injection_engine.hpp"
+#include "inject/theme_payload.hpp"
+#include "package/theme_package.hpp"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+
+namespace tintorel::app {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr std::chrono::milliseconds budget = 120s;
+
+struct PreviewOptions {
+  std::optional<std::string_view> package;
+  std::optional<std::uint16_t> port;
+  bool once = false;
+  bool off = false;
+};
+
+std::optional<PreviewOptions> parse(std::span<const std::string_view> words) {
+  PreviewOptions options;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--once") {
+      options.once = true;
+    } else if (words[i] == "--off") {
+      options.off = true;
+    } else if (words[i] == "--port" && i + 1 < words.size()) {
+      const auto port = read_json_argument(words[++i]);
+      if (!port || !port->is_int64() || port->get_int64() < 1 || port->get_int64() > 65535) return std::nullopt;
+      options.port = static_cast<std::uint16_t>(port->get_int64());
+    } else if (!words[i].starts_with("--") && !options.package) {
+      options.package = words[i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.off == options.package.has_value() || (options.off && options.once)) return std::nullopt;
+  return options;
+}
+
+// "verified", "soft-pass" or "failed: reason" for one page's result.
+std::string outcome_of(const boost::json::value& result) {
+  const auto* object = result.if_object();
+  if (object == nullptr) return result.is_bool() && result.get_bool() ? "restored" : "failed";
+  if (const auto* soft = object->if_contains("softPass"); soft && soft->is_bool() && soft->get_bool()) return "soft-pass";
+  if (const auto* error = object->if_contains("error"); error && error->is_string()) {
+    return "failed: " + std::string(error->get_string());
+  }
+  const auto* pass = object->if_contains("pass");
+  return pass && pass->is_bool() && pass->get_bool() ? "verified" : "failed: " + boost::json::serialize(result);
+}
+
+int report(const std::expected<inject::InjectReport, std::string>& outcome) {
+  if (!outcome) {
+    std::cerr << outcome.error() << '\n';
+    return exit_failure;
+  }
+  for (const inject::TargetResult& target : outcome->targets) {
+    std::cout << target.target_id << ' ' << target.url << ": " << outcome_of(target.result) << '\n';
+  }
+  std::cout << std::flush;
+  return exit_success;
+}
+
+void wait_for_interrupt() {
+  boost::asio::io_context loop;
+  boost::asio::signal_set signals(loop, SIGINT, SIGTERM);
+  signals.async_wait([](const boost::system::error_code&, int) {});
+  loop.run();
+}
+
+}  // namespace
+
+int preview_subcommand(std::span<const std::string_view> words) {
+  const auto options = parse(words);
+  if (!options) {
+    std::cerr << "tintorel: usage: tintorel preview PACKAGE [--port N] [--once] | tintorel preview --off [--port N]\n"
+                 "Try 'tintorel --help'.\n";
+    return exit_usage;
+  }
+  CommandLineApp app;
+  AppContext& context = app.context();
+  const std::uint16_t port = options->port.value_or(context.monitor.port());
+  if (options->off) return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
+
+  const auto package = package::load_theme_package(std::string(*options->package));
+  if (!package) {
+    std::cerr << package.error() << '\n';
+    return exit_failure;
+  }
+  auto rendered = inject::render_theme(*package);
+  if (!rendered) {
+    std::cerr << rendered.error() << '\n';
+    return exit_failure;
+  }
+  const int status = report(app.wait_for(inject::inject_theme(context.early_scripts, port, budget,
+                                                              std::move(rendered->payload), rendered->record)));
+  if (status != exit_success || options->once) return status;
+
+  std::cerr << "Previewing " << package->display_name << " on port " << port << "; Ctrl-C takes it out again.\n";
+  wait_for_interrupt();
+  return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
+}
+
+}  // namespace tintorel::app
