@@ -55,13 +55,17 @@ class ScriptedLauncher final : public app::CodexLauncher {
   explicit ScriptedLauncher(std::expected<std::string, std::string> outcome) : outcome_(std::move(outcome)) {}
 
   boost::asio::awaitable<std::expected<std::string, std::string>> ensure_codex_cdp(std::uint16_t port) override {
-    requested_ports.push_back(port);
+    {
+      std::lock_guard lock(mutex_);  // commands run on several threads at once
+      requested_ports.push_back(port);
+    }
     co_return outcome_;
   }
 
-  std::vector<std::uint16_t> requested_ports;
+  std::vector<std::uint16_t> requested_ports;  // read once the calls have ended
 
  private:
+  std::mutex mutex_;
   std::expected<std::string, std::string> outcome_;
 };
 
