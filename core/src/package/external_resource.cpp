@@ -69,6 +69,7 @@ bool names_image_set(std::string_view name) { return ascii_lower(name).ends_with
 bool loads_from_network(std::string_view css) {
   CssTokenizer tokens(css);
   std::vector<bool> inside_image_set;  // one entry per open parenthesis
+  std::size_t open_image_sets = 0;     // the true entries, counted to keep each step constant
   bool target_next = false;            // after url( src( or @import
   while (auto token = tokens.next()) {
     using Kind = CssToken::Kind;
@@ -76,8 +77,7 @@ bool loads_from_network(std::string_view css) {
     const bool is_target = std::exchange(target_next, false);
     switch (token->kind) {
       case Kind::string:
-        if ((is_target || std::ranges::find(inside_image_set, true) != inside_image_set.end()) &&
-            network_address(token->value)) {
+        if ((is_target || open_image_sets > 0) && network_address(token->value)) {
           return true;
         }
         break;
@@ -86,6 +86,7 @@ bool loads_from_network(std::string_view css) {
         break;
       case Kind::function:
         inside_image_set.push_back(names_image_set(token->value));
+        open_image_sets += inside_image_set.back() ? 1 : 0;
         target_next = names_url_function(token->value);
         break;
       case Kind::at_keyword:
@@ -95,7 +96,9 @@ bool loads_from_network(std::string_view css) {
         inside_image_set.push_back(false);
         break;
       case Kind::close_paren:
-        if (!inside_image_set.empty()) inside_image_set.pop_back();
+        if (inside_image_set.empty()) break;
+        open_image_sets -= inside_image_set.back() ? 1 : 0;
+        inside_image_set.pop_back();
         break;
       default:
         break;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 namespace tintorel::package {
@@ -21,19 +22,30 @@ namespace bj = boost::json;
 template <class T>
 using Expected = std::expected<T, std::string>;
 
+// The repeated keys of the document by the JSON pointer of their object.
+using RepeatedKeys = std::unordered_map<std::string, std::vector<std::string>>;
+
+RepeatedKeys group_by_object(std::vector<json::DuplicateKey> duplicates) {
+  RepeatedKeys grouped;
+  for (json::DuplicateKey& duplicate : duplicates) {
+    grouped[std::move(duplicate.object_path)].push_back(std::move(duplicate.key));
+  }
+  return grouped;
+}
+
 // One object of the document read as a record: known keys may not repeat (maps, free
 // JSON values and unknown keys may; the parser keeps their last value).
 class Record {
  public:
-  Record(bj::object& object, std::string path, const std::vector<json::DuplicateKey>& duplicates)
+  Record(bj::object& object, std::string path, const RepeatedKeys& duplicates)
       : object_(object), path_(std::move(path)), duplicates_(duplicates) {}
 
   // Fails on the first of `keys` that appears more than once in this object.
   Expected<void> no_repeated(std::initializer_list<std::string_view> keys) const {
-    for (const json::DuplicateKey& duplicate : duplicates_) {
-      if (duplicate.object_path == path_ && std::ranges::find(keys, duplicate.key) != keys.end()) {
-        return std::unexpected(fmt::format("duplicate field `{}`", duplicate.key));
-      }
+    const auto repeated = duplicates_.find(path_);
+    if (repeated == duplicates_.end()) return {};
+    for (const std::string& key : repeated->second) {
+      if (std::ranges::find(keys, key) != keys.end()) return std::unexpected(fmt::format("duplicate field `{}`", key));
     }
     return {};
   }
@@ -52,16 +64,16 @@ class Record {
     for (char c : key) path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
     return path;
   }
-  const std::vector<json::DuplicateKey>& duplicates() const { return duplicates_; }
+  const RepeatedKeys& duplicates() const { return duplicates_; }
 
  private:
   bj::object& object_;
   std::string path_;
-  const std::vector<json::DuplicateKey>& duplicates_;
+  const RepeatedKeys& duplicates_;
 };
 
 Expected<Record> as_record(bj::value& value, std::string path, std::string_view expected,
-                           const std::vector<json::DuplicateKey>& duplicates) {
+                           const RepeatedKeys& duplicates) {
   bj::object* object = value.if_object();
   if (object == nullptr) return std::unexpected(fmt::format("invalid type: {}, expected {}", json::describe(value), expected));
   return Record(*object, std::move(path), duplicates);
@@ -305,7 +317,8 @@ Expected<void> check_package(const ThemePackageFile& file) {
 std::expected<ThemePackageFile, std::string> parse_package_text(std::string_view text) {
   auto parsed = json::parse_strict_noting_duplicates(text::trim_whitespace(text));
   if (!parsed) return std::unexpected("invalid theme JSON: " + parsed.error());
-  auto root = as_record(parsed->document, "", "struct ThemePackageFile", parsed->duplicates);
+  const RepeatedKeys duplicates = group_by_object(std::move(parsed->duplicates));
+  auto root = as_record(parsed->document, "", "struct ThemePackageFile", duplicates);
   if (!root) return std::unexpected("invalid theme JSON: " + root.error());
   auto file = read_package(*root);
   if (!file) return std::unexpected("invalid theme JSON: " + file.error());

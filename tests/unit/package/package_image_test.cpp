@@ -1,0 +1,58 @@
+#include "package/brand_copy.hpp"
+#include "package/package_image.hpp"
+
+#include <boost/json/parse.hpp>
+#include <gtest/gtest.h>
+
+namespace tintorel::package {
+namespace {
+
+TEST(PackageImage, MimeTypeComesFromTheExtensionUnlessGiven) {
+  struct {
+    const char* filename;
+    std::optional<std::string> mime_type;
+    const char* mime;
+  } cases[] = {
+      {"hero.JPG", std::nullopt, "image/jpeg"}, {"a.jpeg", std::nullopt, "image/jpeg"},
+      {"a.WebP", std::nullopt, "image/webp"},   {"a.gif", std::nullopt, "image/gif"},
+      {"a.svg", std::nullopt, "image/png"},     {"noextension", std::nullopt, "image/png"},
+      {"", std::nullopt, "image/png"},          {".jpg", std::nullopt, "image/png"},
+      {"a.png", "", "image/png"},               {"a.png", "image/avif", "image/avif"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(image_mime(ImageAssetIn{c.filename, c.mime_type, {}}), c.mime) << c.filename;
+  }
+}
+
+TEST(PackageImage, NormalisingTakesTheBase64OutOfDataUrls) {
+  struct {
+    const char* base64;
+    std::optional<std::string> data;
+  } cases[] = {
+      {"  QUJD \n", "QUJD"},
+      {"data:image/gif;base64,R0lG", "R0lG"},
+      {"data:;base64,QQ==", "QQ=="},
+      {"data:image/png;base64,", std::nullopt},
+      {"data:text/plain,hello", "data:text/plain,hello"},  // no base64 part: kept whole
+      {"data:", "data:"},
+      {" \t", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto image = normalise_image(ImageAssetIn{"a.png", std::nullopt, c.base64});
+    EXPECT_EQ(image ? std::optional(image->data) : std::nullopt, c.data) << c.base64;
+  }
+}
+
+TEST(BrandCopy, OnlyStringsReplaceTheDefaults) {
+  EXPECT_EQ(read_brand_copy(boost::json::parse("[\"brandTitle\"]")), BrandCopy());
+  EXPECT_EQ(read_brand_copy(nullptr), BrandCopy());
+  const BrandCopy copy = read_brand_copy(boost::json::parse(R"({"brandTitle":3,"signature":"","ribbon":null,"x":"y"})"));
+  EXPECT_EQ(copy.brand_title, "Codex 自定义皮肤");
+  EXPECT_EQ(copy.signature, "");
+  EXPECT_EQ(copy.ribbon, "\U0001F380");
+  EXPECT_EQ(copy.project_prefix, "选择项目 · ");
+  EXPECT_EQ(copy.project_label, "♡  选择项目");
+}
+
+}  // namespace
+}  // namespace tintorel::package
