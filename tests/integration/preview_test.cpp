@@ -57,6 +57,9 @@ TEST_F(PreviewTest, StaysAttachedThroughReloadsUntilInterrupted) {
   testing::ChildProcess preview({TINTOREL_BINARY, "preview", package_path, "--port", port}, home / "preview.log");
   PageProbe page(runtime, targets[0]);
   ASSERT_TRUE(page.wait_until(themed, 30s)) << testing::read_file(home / "preview.log");
+  for (int i = 0; i < 600 && testing::read_file(home / "preview.log").find("Ctrl-C") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(50ms);
+  }
   page.reload();
   EXPECT_TRUE(page.wait_until(themed)) << "the held session keeps the theme through a reload";
 

@@ -72,13 +72,6 @@ int report(const std::expected<inject::InjectReport, std::string>& outcome) {
   return exit_success;
 }
 
-void wait_for_interrupt() {
-  boost::asio::io_context loop;
-  boost::asio::signal_set signals(loop, SIGINT, SIGTERM);
-  signals.async_wait([](const boost::system::error_code&, int) {});
-  loop.run();
-}
-
 }  // namespace
 
 int preview_subcommand(std::span<const std::string_view> words) {
@@ -88,6 +81,9 @@ int preview_subcommand(std::span<const std::string_view> words) {
                  "Try 'tintorel --help'.\n";
     return exit_usage;
   }
+  // Caught from here on, so that an interrupt while the theme goes in still takes it out.
+  boost::asio::io_context interrupts;
+  boost::asio::signal_set signals(interrupts, SIGINT, SIGTERM);
   CommandLineApp app;
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
@@ -108,7 +104,8 @@ int preview_subcommand(std::span<const std::string_view> words) {
   if (status != exit_success || options->once) return status;
 
   std::cerr << "Previewing " << package->display_name << " on port " << port << "; Ctrl-C takes it out again.\n";
-  wait_for_interrupt();
+  signals.async_wait([](const boost::system::error_code&, int) {});
+  interrupts.run();
   return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
 }
 

@@ -48,9 +48,10 @@ asio::awaitable<std::expected<Session, std::string>> open(const cdp::CdpTarget& 
 // has passed; the theme goes in whatever the outcome, which is only logged.
 asio::awaitable<void> probe(cdp::CdpSession& session, const std::string& target_id, std::chrono::milliseconds window) {
   const auto deadline = std::chrono::steady_clock::now() + window;
+  const std::string probe_script(page_scripts::probe());
   boost::json::value last;
   while (true) {
-    auto result = co_await session.evaluate(std::string(page_scripts::probe()));
+    auto result = co_await session.evaluate(probe_script);
     if (!result) {
       log::warn(log_target, "Codex probe error on {}: {}", target_id, result.error());
       co_return;
@@ -207,6 +208,7 @@ asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(
   EarlyScriptRegistry::Entries taken = registry.take_all();
 
   InjectReport report{.mode = "remove", .port = port, .theme_id = std::nullopt, .targets = {}};
+  const std::string restore_script(page_scripts::restore());
   bool run_failed = false;
   for (const cdp::CdpTarget& target : *targets) {
     if (auto held = taken.extract(target.id)) {
@@ -218,7 +220,7 @@ asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(
       report.targets.push_back(TargetResult::of(target, failure_result(session.error())));
       continue;
     }
-    auto restored = co_await (*session)->evaluate(std::string(page_scripts::restore()));
+    auto restored = co_await (*session)->evaluate(restore_script);
     co_await (*session)->close();
     if (!restored) {
       run_failed = true;

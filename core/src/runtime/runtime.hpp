@@ -27,10 +27,12 @@ class Runtime {
   boost::asio::thread_pool::executor_type executor() { return tasks_.get_executor(); }
 
   // Runs `work` on the blocking pool and resumes the awaiting task on its own executor.
+  // A plain function, not a coroutine: g++ 12 destroys a temporary argument of a
+  // coroutine twice when it is awaited in place, and lambdas here carry strings.
   template <class Work>
   boost::asio::awaitable<std::invoke_result_t<Work>> run_blocking(Work work) {
     using Result = std::invoke_result_t<Work>;
-    co_return co_await boost::asio::async_initiate<const boost::asio::use_awaitable_t<>, void(Result)>(
+    return boost::asio::async_initiate<const boost::asio::use_awaitable_t<>, void(Result)>(
         [this](auto handler, Work work) {
           auto guard = boost::asio::make_work_guard(boost::asio::get_associated_executor(handler));
           boost::asio::post(blocking_, [work = std::move(work), handler = std::move(handler),
