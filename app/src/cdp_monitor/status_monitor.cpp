@@ -1,6 +1,7 @@
 #include "cdp_monitor/status_monitor.hpp"
 
 #include "cdp_monitor/status_probe.hpp"
+#include "cdp_monitor/theme_follower.hpp"
 #include "log/log.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -16,10 +17,12 @@ constexpr std::chrono::seconds pause_between_probes{2};
 
 }  // namespace
 
-boost::asio::awaitable<void> probe_forever(AppContext& context, std::function<void(const CdpServerStatus&)> report) {
+boost::asio::awaitable<void> probe_forever(AppContext& context,
+                                           std::function<boost::asio::awaitable<void>(CdpServerStatus)> report) {
   boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
   while (true) {
-    report(co_await probe_status(context.monitor.port()));
+    CdpServerStatus status = co_await probe_status(context.monitor.port());
+    co_await report(std::move(status));
     pause.expires_after(pause_between_probes);
     co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
   }
@@ -27,7 +30,8 @@ boost::asio::awaitable<void> probe_forever(AppContext& context, std::function<vo
 
 boost::asio::awaitable<void> run_status_monitor(AppContext& context) {
   log::info(log_target, "CDP monitor started");
-  co_await probe_forever(context, [&context](const CdpServerStatus& status) {
+  ThemeFollower follower;
+  co_await probe_forever(context, [&context, &follower](CdpServerStatus status) -> boost::asio::awaitable<void> {
     context.monitor.set_status(status);
     // A status the window cannot take is dropped; the next probe brings another.
     try {
@@ -35,6 +39,7 @@ boost::asio::awaitable<void> run_status_monitor(AppContext& context) {
     } catch (const std::exception& error) {
       log::debug(log_target, "cdp-status not delivered: {}", error.what());
     }
+    co_await follower.follow(context, std::move(status));
   });
 }
 

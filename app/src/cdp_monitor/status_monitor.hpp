@@ -11,10 +11,11 @@ namespace tintorel::app {
 
 // Probes the port in force, hands the status to `report`, sleeps 2 s, and again,
 // forever. Probes never overlap; a port change takes effect at the next probe.
-boost::asio::awaitable<void> probe_forever(AppContext& context, std::function<void(const CdpServerStatus&)> report);
+boost::asio::awaitable<void> probe_forever(AppContext& context,
+                                           std::function<boost::asio::awaitable<void>(CdpServerStatus)> report);
 
 // The status monitor: every probe's status is stored in the shared state and emitted
-// as "cdp-status", changed or not.
+// as "cdp-status", changed or not; then an applied theme follows Codex into new pages.
 boost::asio::awaitable<void> run_status_monitor(AppContext& context);
 
 }  // namespace tintorel::app

@@ -29,10 +29,10 @@ int status_subcommand(std::span<const std::string_view> words) {
     return exit_success;
   }
   std::optional<CdpServerStatus> last;
-  app.wait_for(probe_forever(context, [&last](const CdpServerStatus& status) {
-    if (status == last) return;
-    print(status);
-    last = status;
+  app.wait_for(probe_forever(context, [&last](CdpServerStatus status) -> boost::asio::awaitable<void> {
+    if (status != last) print(status);
+    last = std::move(status);
+    co_return;
   }));
   return exit_success;
 }

@@ -22,6 +22,16 @@ EarlyScriptRegistry::Entries EarlyScriptRegistry::replace(Entries entries) {
   return entries;
 }
 
+EarlyScriptRegistry::Entries EarlyScriptRegistry::add(Entries entries) {
+  std::lock_guard lock(mutex_);
+  Entries displaced;
+  for (auto& [target_id, entry] : entries) {
+    if (auto old = entries_.extract(target_id)) displaced.insert(std::move(old));
+    entries_.emplace(target_id, std::move(entry));
+  }
+  return displaced;
+}
+
 EarlyScriptRegistry::Entries EarlyScriptRegistry::take_all() { return replace({}); }
 
 std::vector<std::string> EarlyScriptRegistry::target_ids() {

@@ -27,6 +27,8 @@ class EarlyScriptRegistry {
   std::optional<Entry> take(const std::string& target_id);
   // Replaces everything; returns the entries that were there before.
   Entries replace(Entries entries);
+  // Adds entries beside the others; returns those it displaced.
+  Entries add(Entries entries);
   // Takes everything out, leaving the registry empty.
   Entries take_all();
   // The targets with a live held session.

@@ -172,6 +172,27 @@ asio::awaitable<void> close_all(EarlyScriptRegistry::Entries entries) {
   for (auto& [target_id, entry] : entries) co_await entry.session->close();
 }
 
+struct PagesOutcome {
+  InjectReport report;
+  EarlyScriptRegistry::Entries held;
+  bool failed = false;
+};
+
+// Themes the pages one after another; the registrations to keep come back in `held`.
+asio::awaitable<PagesOutcome> inject_pages(EarlyScriptRegistry& registry, const std::vector<cdp::CdpTarget>& targets,
+                                           std::chrono::milliseconds timeout, const std::string& payload,
+                                           const ThemeRecord& theme) {
+  const Scripts scripts{payload, render_early_inject(theme, payload), render_verify(theme)};
+  PagesOutcome outcome{.report = {.mode = "once", .port = 0, .theme_id = theme.id, .targets = {}}, .held = {}};
+  for (const cdp::CdpTarget& target : targets) {
+    PageOutcome page = co_await inject_page(registry, target, timeout, scripts);
+    outcome.failed = outcome.failed || page.failed;
+    if (page.held) outcome.held.emplace(target.id, std::move(*page.held));
+    outcome.report.targets.push_back(TargetResult::of(target, std::move(page.result)));
+  }
+  co_return outcome;
+}
+
 }  // namespace
 
 asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
@@ -183,21 +204,22 @@ asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScri
 
   log::info(log_target, "CDP inject: {} app:// target(s) on port {}, payload {} bytes, theme={}", targets->size(), port,
             payload.size(), theme_key(theme));
-  const Scripts scripts{payload, render_early_inject(theme, payload), render_verify(theme)};
+  PagesOutcome outcome = co_await inject_pages(registry, *targets, timeout, payload, theme);
+  co_await close_all(registry.replace(std::move(outcome.held)));
 
-  EarlyScriptRegistry::Entries held;
-  InjectReport report{.mode = "once", .port = port, .theme_id = theme.id, .targets = {}};
-  bool run_failed = false;
-  for (const cdp::CdpTarget& target : *targets) {
-    PageOutcome outcome = co_await inject_page(registry, target, timeout, scripts);
-    run_failed = run_failed || outcome.failed;
-    if (outcome.held) held.emplace(target.id, std::move(*outcome.held));
-    report.targets.push_back(TargetResult::of(target, std::move(outcome.result)));
-  }
-  co_await close_all(registry.replace(std::move(held)));
+  if (outcome.failed) co_return std::unexpected("theme apply failed: " + results_json(outcome.report.targets));
+  outcome.report.port = port;
+  co_return std::move(outcome.report);
+}
 
-  if (run_failed) co_return std::unexpected("theme apply failed: " + results_json(report.targets));
-  co_return report;
+asio::awaitable<std::expected<InjectReport, std::string>> inject_theme_into(EarlyScriptRegistry& registry,
+                                                                            std::vector<cdp::CdpTarget> targets,
+                                                                            std::chrono::milliseconds timeout,
+                                                                            std::string payload, ThemeRecord theme) {
+  PagesOutcome outcome = co_await inject_pages(registry, targets, timeout, payload, theme);
+  co_await close_all(registry.add(std::move(outcome.held)));
+  if (outcome.failed) co_return std::unexpected("theme apply failed: " + results_json(outcome.report.targets));
+  co_return std::move(outcome.report);
 }
 
 asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(EarlyScriptRegistry& registry,

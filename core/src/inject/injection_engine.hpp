@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 namespace tintorel::inject {
 
@@ -22,6 +23,13 @@ boost::asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(Ea
                                                                               std::uint16_t port,
                                                                               std::chrono::milliseconds timeout,
                                                                               std::string payload, ThemeRecord theme);
+
+// Themes the given pages only, as inject_theme does each page, and adds their early
+// scripts to the registry beside those of other pages. For pages that appeared after
+// the theme was applied (a new Codex window, Codex restarted). Fails as inject_theme.
+boost::asio::awaitable<std::expected<InjectReport, std::string>> inject_theme_into(
+    EarlyScriptRegistry& registry, std::vector<cdp::CdpTarget> targets, std::chrono::milliseconds timeout,
+    std::string payload, ThemeRecord theme);
 
 // Removes every early-inject script this process holds and runs the restore script in
 // every Codex page. Fails with "restore completed with failures: [results]" when a
