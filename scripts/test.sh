@@ -26,8 +26,9 @@ node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
-# g++ 12 warns that TSan does not model the fences inside Asio's reference counts.
-export TSAN_OPTIONS=halt_on_error=1
+# ThreadSanitizer does not model the fences inside Asio's reference counts: g++ 12
+# warns about them, and tests/tsan.supp names the one report they cause.
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp"
 build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-Wno-tsan
 (cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest')

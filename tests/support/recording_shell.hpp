@@ -55,13 +55,19 @@ class ScriptedLauncher final : public app::CodexLauncher {
   explicit ScriptedLauncher(std::expected<std::string, std::string> outcome) : outcome_(std::move(outcome)) {}
 
   boost::asio::awaitable<std::expected<std::string, std::string>> ensure_codex_cdp(std::uint16_t port) override {
-    requested_ports.push_back(port);
+    {
+      // Commands running at once ask from several runtime threads.
+      std::lock_guard lock(mutex_);
+      requested_ports.push_back(port);
+    }
     co_return outcome_;
   }
 
+  // Read it once the commands have ended.
   std::vector<std::uint16_t> requested_ports;
 
  private:
+  std::mutex mutex_;
   std::expected<std::string, std::string> outcome_;
 };
 
