@@ -27,7 +27,9 @@ TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
-export TSAN_OPTIONS=halt_on_error=1
+# ThreadSanitizer does not model the fences inside Asio's reference counts;
+# tests/tsan.supp names the one report they cause.
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp"
 build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF
 (cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest')
 
