@@ -31,7 +31,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # tests/tsan.supp names the one report they cause.
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp"
 build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thread -DTINTOREL_BENCH=OFF
-(cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest')
+(cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest|InjectionEngine|ThemeFollower')
 
 # Every libFuzzer target for a fixed time (TINTOREL_FUZZ_SECONDS, default 25) under
 # ASan+UBSan, seeded with the built-in themes. A crash, a hang or a file left in the
