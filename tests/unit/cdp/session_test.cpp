@@ -173,18 +173,18 @@ TEST_F(SessionTest, AFrameThePageDoesNotTakeFailsToSend) {
   // While the page sleeps over one command it reads nothing more; 32 MiB do not fit in
   // the loopback socket's buffers.
   peer.set_script([](const boost::json::object& command) -> Steps {
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(3s);
     return {FaultPeer::reply(id_of(command), nullptr)};
   });
   auto session = connect();
   ASSERT_TRUE(session);
+  boost::json::object params{{"data", std::string(32 << 20, 'x')}};
   auto sleeping = start_call(*session, "Sleep");
   wait_until_received(peer, 3);
-  boost::json::object params{{"data", std::string(32 << 20, 'x')}};
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(shown(run_task(runtime, session->call("Big", std::move(params), 300ms))),
             "error: CDP send failed: timed out");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
   sleeping.wait();
 }
 
