@@ -50,14 +50,18 @@ struct FaultPeer::State {
   }
 
   std::vector<Step> steps_for(const boost::json::object& command) {
-    std::lock_guard lock(mutex);
-    commands.push_back(command);
-    const std::uint64_t id = command.at("id").to_number<std::uint64_t>();
-    const auto& method = command.at("method").as_string();
-    if (method == "Runtime.enable" || method == "Page.enable" || !script) {
-      return {reply(id, boost::json::object())};
+    Script current;
+    {
+      std::lock_guard lock(mutex);
+      commands.push_back(command);
+      current = script;
     }
-    return script(command);
+    // Outside the lock: a script may take its time while the test looks on.
+    const auto& method = command.at("method").as_string();
+    if (method == "Runtime.enable" || method == "Page.enable" || !current) {
+      return {reply(command.at("id").to_number<std::uint64_t>(), boost::json::object())};
+    }
+    return current(command);
   }
 
   asio::awaitable<void> accept_loop() {

@@ -169,6 +169,25 @@ TEST_F(SessionTest, AnUnansweredCallTimesOutAndItsLateReplyIsDropped) {
   EXPECT_EQ(shown(call(*session, "Next")), "\"on time\"");
 }
 
+TEST_F(SessionTest, AFrameThePageDoesNotTakeFailsToSend) {
+  // While the page sleeps over one command it reads nothing more; 32 MiB do not fit in
+  // the loopback socket's buffers.
+  peer.set_script([](const boost::json::object& command) -> Steps {
+    std::this_thread::sleep_for(3s);
+    return {FaultPeer::reply(id_of(command), nullptr)};
+  });
+  auto session = connect();
+  ASSERT_TRUE(session);
+  boost::json::object params{{"data", std::string(32 << 20, 'x')}};
+  auto sleeping = start_call(*session, "Sleep");
+  wait_until_received(peer, 3);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(shown(run_task(runtime, session->call("Big", std::move(params), 300ms))),
+            "error: CDP send failed: timed out");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+  sleeping.wait();
+}
+
 TEST_F(SessionTest, LargeExpressionsAndSourcesWaitPastTheRequestTimeOut) {
   // The page answers after 1.5 s: too late for the session's 1 s, in time for large texts.
   peer.set_script([](const boost::json::object& command) -> Steps {
