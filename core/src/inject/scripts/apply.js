@@ -141,10 +141,11 @@
   };
 
   const ensureChrome = (body) => {
-    let kept = null;
-    for (const candidate of document.querySelectorAll("#" + CHROME_ID + ', [data-tintorel-chrome="1"]')) {
-      if (!kept && candidate.id === CHROME_ID) kept = candidate;
-      else candidate.remove();
+    // Two lookups: Chromium walks the whole document for the selector list "#id, [attr]"
+    // but answers each of its parts from its own fast path.
+    let kept = document.getElementById(CHROME_ID);
+    for (const candidate of document.querySelectorAll('[data-tintorel-chrome="1"]')) {
+      if (candidate !== kept) candidate.remove();
     }
     if (kept && (!kept.querySelector(".ovela-brand-title") || !kept.querySelector(".ovela-polaroid"))) {
       kept.remove();
