@@ -98,6 +98,42 @@ TEST_F(PageScriptsTest, DecorationsFollowTheHomeView) {
   EXPECT_EQ(page.eval("document.querySelectorAll('.ovela-home').length"), 0);
 }
 
+TEST_F(PageScriptsTest, HomeIsFoundByEachOfItsSigns) {
+  struct {
+    const char* region;  // the inner HTML of a [role="main"] region in the thread view
+    const char* classes;
+    bool home;
+  } cases[] = {
+      {R"(<div data-feature="game-source"></div><div class="home-suggestions-row"></div>)", "", true},
+      {R"(<div data-feature="game-source"></div>)", "", false},
+      {"<p>Projects</p>", "layout home-main-content", true},
+      {"<p>Projects</p>", "layout [container-name:home]", true},
+      {"<h2>What\u2019s on your mind today?</h2>", "", true},
+      {"<h2>今天想做点什么？</h2>", "", true},
+      {R"(<div data-message-author-role="user">What's on your mind?</div>)", "", false},
+      {"<p>Settings</p>", "", false},
+  };
+  apply();
+  page.eval("window.__codexStandin.showThread(), true");
+  ASSERT_TRUE(page.wait_until("!!document.querySelector('.thread-view')"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.region);
+    const std::string region = boost::json::serialize(boost::json::value(c.region));
+    const std::string classes = boost::json::serialize(boost::json::value(c.classes));
+    page.eval("(() => { document.querySelectorAll('.test-region').forEach((r) => r.remove());"
+              "const region = document.createElement('div'); region.setAttribute('role', 'main');"
+              "region.className = 'test-region ' + " + classes + "; region.innerHTML = " + region + ";"
+              "document.querySelector('.thread-view').append(region); return true; })()");
+    const std::string marked = "document.querySelector('.test-region').classList.contains('ovela-home')";
+    if (c.home) {
+      EXPECT_TRUE(page.wait_until(marked, 2s));
+    } else {
+      std::this_thread::sleep_for(300ms);  // past the 120 ms re-apply
+      EXPECT_EQ(page.eval(marked), false);
+    }
+  }
+}
+
 TEST_F(PageScriptsTest, ComesBackAfterReRendersAndRemovalsByHand) {
   apply();
   // Removed by hand: back through the observer, well before the 5 s interval.
