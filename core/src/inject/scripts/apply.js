@@ -43,6 +43,15 @@
   // Images become object URLs: the engine silently drops data URLs of several
   // megabytes when they are set as custom property values.
   const ownedObjectUrls = [];
+  // The engine's own decoder where it has one: a picture of megabytes takes a
+  // byte-by-byte loop hundreds of milliseconds.
+  const decodeBase64 = (text) => {
+    if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  };
   const resolveImage = (dataUrl) => {
     if (typeof dataUrl !== "string" || !dataUrl.startsWith("data:")) return null;
     const comma = dataUrl.indexOf(",");
@@ -50,9 +59,7 @@
     const header = dataUrl.slice(5, comma);
     const mime = header.split(/[;,]/)[0] || "application/octet-stream";
     try {
-      const binary = atob(dataUrl.slice(comma + 1));
-      const bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      const bytes = decodeBase64(dataUrl.slice(comma + 1));
       const url = URL.createObjectURL(new Blob([bytes], { type: mime }));
       ownedObjectUrls.push(url);
       return url;
