@@ -24,14 +24,6 @@ using testing::run_task;
 
 constexpr std::chrono::milliseconds budget = 120s;
 
-boost::json::value as_json(const cdp::CdpTarget& target) {
-  return boost::json::object{{"id", target.id},
-                             {"title", target.title},
-                             {"url", target.url},
-                             {"type", target.type},
-                             {"webSocketDebuggerUrl", target.web_socket_debugger_url}};
-}
-
 // A Codex with two windows, fresh for each test.
 class InjectionEngineTest : public ::testing::Test {
  protected:
@@ -120,8 +112,7 @@ TEST_F(InjectionEngineTest, RemovalAfterARestartStillRestoresEveryPage) {
 TEST_F(InjectionEngineTest, APageThatRefusesItsSessionFailsTheRunButNotTheOthers) {
   FaultPeer peer;
   peer.refuse_websocket();
-  boost::json::array list{as_json(targets[0]), as_json(peer.target())};
-  peer.set_list({{200, boost::json::serialize(list), false}});
+  peer.set_list(std::vector<cdp::CdpTarget>{targets[0], peer.target()});
 
   const auto report = inject(1, peer.port());
   ASSERT_FALSE(report);
@@ -155,7 +146,7 @@ TEST(InjectionEngineOutcomes, SoftPassHardFailAndAMissingRegistration) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FaultPeer peer;
-    peer.set_list({{200, "[" + boost::json::serialize(as_json(peer.target())) + "]", false}});
+    peer.set_list(std::vector<cdp::CdpTarget>{peer.target()});
     const std::string verify = c.verify;
     const bool register_fails = c.register_fails;
     peer.set_script([&verify, register_fails](const boost::json::object& command) -> std::vector<FaultPeer::Step> {

@@ -61,12 +61,7 @@ TEST_F(ThemeFollowerTest, APageThatCannotBeThemedWaitsBeforeTheNextTry) {
   apply_setting("midnight-ink");
   testing::FaultPeer peer;
   peer.refuse_websocket();
-  const auto target = peer.target();
-  peer.set_list({{200,
-                  boost::json::serialize(boost::json::array{boost::json::object{
-                      {"id", target.id}, {"title", target.title}, {"url", target.url}, {"type", target.type},
-                      {"webSocketDebuggerUrl", target.web_socket_debugger_url}}}),
-                  false}});
+  peer.set_list(std::vector<cdp::CdpTarget>{peer.target()});
   testing::LogCapture logs("tintorel_app_lib::cdp_monitor=warn");
   follow(peer.port());
   follow(peer.port());

@@ -160,6 +160,18 @@ cdp::CdpTarget FaultPeer::target() const {
           .web_socket_debugger_url = "ws://127.0.0.1:" + std::to_string(port()) + "/devtools/page/fault"};
 }
 
+void FaultPeer::set_list(const std::vector<cdp::CdpTarget>& pages) {
+  boost::json::array list;
+  for (const cdp::CdpTarget& page : pages) {
+    list.push_back(boost::json::object{{"id", page.id},
+                                       {"title", page.title},
+                                       {"url", page.url},
+                                       {"type", page.type},
+                                       {"webSocketDebuggerUrl", page.web_socket_debugger_url}});
+  }
+  set_list(std::vector<ListAnswer>{{200, boost::json::serialize(list), false}});
+}
+
 void FaultPeer::set_list(std::vector<ListAnswer> answers) {
   std::lock_guard lock(state_->mutex);
   state_->list = std::move(answers);

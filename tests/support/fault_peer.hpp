@@ -51,6 +51,8 @@ class FaultPeer {
 
   // The n-th request to "/json/list" gets answers[n], the last one once they run out.
   void set_list(std::vector<ListAnswer> answers);
+  // "/json/list" always lists these pages, as Chromium writes them.
+  void set_list(const std::vector<cdp::CdpTarget>& pages);
   int list_requests() const;
 
   // How the page answers commands other than Runtime.enable and Page.enable, which it
