@@ -241,6 +241,7 @@ TEST_F(PageScriptsTest, RestoreLeavesNoTraceWithOrWithoutAHostState) {
   apply();
   page.eval("window.__TINTOREL__.hosts.codex.observer.disconnect(); clearInterval(window.__TINTOREL__.hosts.codex.interval);"
             "delete window.__TINTOREL__.hosts.codex; true");
+  std::this_thread::sleep_for(300ms);  // a re-apply the instance had already scheduled runs first
   EXPECT_EQ(page.eval(restore), true);
   EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
 }
