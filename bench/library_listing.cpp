@@ -6,7 +6,7 @@
 //                                        copying the rows' bytes into the output once
 // and the peak memory of a cold listing (in a child process) beside the largest package.
 // Ratios use CPU time: the machine is shared, and wall time then measures the neighbours.
-#include "lib/app_paths.hpp"
+#include "state/app_paths.hpp"
 #include "theme_catalog/local_themes.hpp"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +89,7 @@ void remove_library() {
 }
 
 std::vector<app::ThemeMetadata> list(app::SummaryCache& cache) {
-  return app::list_local_themes(library().paths, std::nullopt, cache);
+  return app::list_local_themes(library().paths, std::nullopt, std::nullopt, cache);
 }
 
 // Reads every file whole, as a listing must at least once.

@@ -1,6 +1,6 @@
 #include "cdp_monitor/status_probe.hpp"
 #include "cdp_monitor/theme_follower.hpp"
-#include "lib/settings.hpp"
+#include "state/settings_store.hpp"
 
 #include "codex_standin.hpp"
 #include "fault_peer.hpp"
@@ -24,7 +24,7 @@ class ThemeFollowerTest : public ::testing::Test {
     run_task(runtime, follower.follow(context, run_task(runtime, probe_status(port))));
   }
   void apply_setting(std::optional<std::string> theme_id) {
-    ASSERT_TRUE(save_settings(context.paths, {.cdp_port = 9335, .applied_theme_id = std::move(theme_id)}));
+    ASSERT_TRUE(context.settings.save({.cdp_port = 9335, .applied_theme_id = std::move(theme_id)}));
   }
 
   testing::TempDir root;

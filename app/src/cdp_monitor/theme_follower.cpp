@@ -3,7 +3,6 @@
 #include "cdp/target_list.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
-#include "lib/settings.hpp"
 #include "log/log.hpp"
 #include "package/theme_package.hpp"
 #include "theme_catalog/builtin_themes_dir.hpp"
@@ -22,7 +21,7 @@ constexpr std::chrono::milliseconds injection_budget = 120s;
 
 // The applied theme's payload, from its package in the library.
 std::expected<inject::RenderedTheme, std::string> render_applied(const AppPaths& paths, const std::string& theme_id) {
-  const auto rows = list_local_themes(paths, builtin_themes_dir(), process_summary_cache());
+  const auto rows = list_local_themes(paths, builtin_themes_dir(), std::nullopt, process_summary_cache());
   const auto row = std::ranges::find(rows, theme_id, &ThemeMetadata::id);
   if (row == rows.end()) return std::unexpected("theme `" + theme_id + "` is not in the library");
   const auto package = package::load_theme_package(row->location);
@@ -43,7 +42,8 @@ boost::asio::awaitable<void> ThemeFollower::follow(AppContext& context, CdpServe
     return themed.contains(target.id) || retry_after_.contains(target.id);
   });
   if (all_themed) co_return;
-  const auto applied = load_settings(context.paths).applied_theme_id;
+  auto load = [&settings = context.settings] { return settings.load().applied_theme_id; };
+  const auto applied = co_await context.runtime.run_blocking(std::move(load));
   if (!applied) co_return;
 
   auto listed = co_await cdp::list_codex_targets(status.port, listing_budget);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cdp_monitor/cdp_server_status.hpp"
-#include "lib/app_context.hpp"
+#include "state/cdp_server_status.hpp"
+#include "context/app_context.hpp"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -6,8 +6,8 @@
 #include "cli/preview_subcommand.hpp"
 #include "cli/status_subcommand.hpp"
 #include "commands/command_bridge.hpp"
-#include "lib/app_identity.hpp"
-#include "lib/program.hpp"
+#include "state/app_identity.hpp"
+#include "startup/program.hpp"
 
 #include <fmt/format.h>
 

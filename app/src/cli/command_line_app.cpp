@@ -1,7 +1,7 @@
 #include "cli/command_line_app.hpp"
 
 #include "commands/command_bridge.hpp"
-#include "lib/startup.hpp"
+#include "startup/startup.hpp"
 
 #include <boost/json/serialize.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "codex_launch/unavailable_codex_launcher.hpp"
 #include "commands/command_error.hpp"
-#include "lib/app_context.hpp"
-#include "lib/logging_setup.hpp"
+#include "context/app_context.hpp"
+#include "logging/logging_setup.hpp"
 #include "shell/headless_shell.hpp"
 
 #include <boost/asio/co_spawn.hpp>

@@ -1,5 +1,4 @@
 #include "commands/command_handlers.hpp"
-#include "lib/settings.hpp"
 #include "log/log.hpp"
 
 namespace tintorel::app {
@@ -15,10 +14,11 @@ boost::asio::awaitable<CommandResult> set_cdp_port(AppContext& context, const Ar
     co_return std::unexpected(CommandError::failed(fmt::format("invalid port {} (use 1024\u201365535)", *port)));
   }
 
-  AppSettings settings = load_settings(context.paths);
-  settings.cdp_port = *port;
-  if (auto saved = save_settings(context.paths, settings); !saved) {
-    co_return std::unexpected(CommandError::failed(saved.error()));
+  auto save = [&settings = context.settings, port = *port] {
+    return settings.update([port](AppSettings& changed) { changed.cdp_port = port; });
+  };
+  if (auto saved = co_await context.runtime.run_blocking(std::move(save)); !saved) {
+    co_return std::unexpected(CommandError::failed(std::move(saved.error())));
   }
   context.monitor.change_port(*port);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/command_error.hpp"
-#include "lib/app_context.hpp"
+#include "context/app_context.hpp"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/value.hpp>

@@ -2,7 +2,7 @@
 
 #include "commands/arguments.hpp"
 #include "commands/command_error.hpp"
-#include "lib/app_context.hpp"
+#include "context/app_context.hpp"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/value.hpp>

@@ -12,8 +12,9 @@ namespace tintorel::app {
 // inside co_await twice.
 
 boost::asio::awaitable<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments&) {
-  auto list = [&paths = context.paths] {
-    return to_json(list_local_themes(paths, builtin_themes_dir(), process_summary_cache()));
+  auto list = [&context] {
+    const auto applied = context.settings.load().applied_theme_id;
+    return to_json(list_local_themes(context.paths, builtin_themes_dir(), applied, process_summary_cache()));
   };
   co_return co_await context.runtime.run_blocking(std::move(list));
 }
@@ -39,8 +40,8 @@ boost::asio::awaitable<CommandResult> delete_theme(AppContext& context, const Ar
   auto theme_id = arguments.required<std::string>("theme_id");
   if (!theme_id) co_return std::unexpected(theme_id.error());
 
-  auto remove = [&paths = context.paths, id = *theme_id] {
-    return delete_installed_theme(paths, builtin_themes_dir(), id, process_summary_cache());
+  auto remove = [&context, id = *theme_id] {
+    return delete_installed_theme(context.paths, context.settings, builtin_themes_dir(), id, process_summary_cache());
   };
   auto deleted = co_await context.runtime.run_blocking(std::move(remove));
   if (!deleted) co_return std::unexpected(CommandError::failed(std::move(deleted.error())));

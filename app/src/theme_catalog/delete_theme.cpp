@@ -1,6 +1,5 @@
 #include "theme_catalog/delete_theme.hpp"
 
-#include "lib/settings.hpp"
 #include "theme_catalog/local_themes.hpp"
 #include "theme_catalog/package_folder.hpp"
 
@@ -46,10 +45,10 @@ std::expected<int, std::string> remove_packages_of(const std::filesystem::path& 
 
 }  // namespace
 
-std::expected<void, std::string> delete_installed_theme(const AppPaths& paths,
+std::expected<void, std::string> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
                                                         const std::optional<std::filesystem::path>& builtin_dir,
                                                         std::string_view theme_id, SummaryCache& cache) {
-  const auto rows = list_local_themes(paths, builtin_dir, cache);
+  const auto rows = list_local_themes(paths, builtin_dir, std::nullopt, cache);
   const auto row = std::ranges::find(rows, theme_id, &ThemeMetadata::id);
   if (row == rows.end()) return std::unexpected(fmt::format("theme id `{}` not found", theme_id));
   if (row->source != ThemeSource::installed) {
@@ -68,10 +67,9 @@ std::expected<void, std::string> delete_installed_theme(const AppPaths& paths,
   std::error_code ignored;
   std::filesystem::remove_all(*user_dir / ".extracted", ignored);
 
-  AppSettings settings = load_settings(paths);
-  if (settings.applied_theme_id == theme_id) {
-    settings.applied_theme_id.reset();
-    if (auto saved = save_settings(paths, settings); !saved) return std::unexpected(saved.error());
+  if (settings.load().applied_theme_id == theme_id) {
+    const auto cleared = settings.update([](AppSettings& changed) { changed.applied_theme_id.reset(); });
+    if (!cleared) return std::unexpected(cleared.error());
   }
   return {};
 }

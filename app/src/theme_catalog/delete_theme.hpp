@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lib/app_paths.hpp"
+#include "state/app_paths.hpp"
+#include "state/settings_store.hpp"
 #include "theme_catalog/summary_cache.hpp"
 
 #include <expected>
@@ -19,7 +20,7 @@ namespace tintorel::app {
 //   "failed to read user themes dir {path}"
 //   "failed to delete theme package {path}: {reason}"
 //   "theme package missing or not a file for id `{id}`"
-std::expected<void, std::string> delete_installed_theme(const AppPaths& paths,
+std::expected<void, std::string> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
                                                         const std::optional<std::filesystem::path>& builtin_dir,
                                                         std::string_view theme_id, SummaryCache& cache);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/app_paths.hpp"
+#include "state/app_paths.hpp"
 #include "theme_catalog/summary_cache.hpp"
 #include "theme_catalog/theme_metadata.hpp"
 

@@ -1,6 +1,5 @@
 #include "theme_catalog/local_themes.hpp"
 
-#include "lib/settings.hpp"
 #include "log/log.hpp"
 #include "text/lowercase.hpp"
 #include "theme_catalog/package_folder.hpp"
@@ -77,7 +76,7 @@ ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& 
 
 std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
                                              const std::optional<std::filesystem::path>& builtin_dir,
-                                             SummaryCache& cache) {
+                                             const std::optional<std::string>& applied_theme_id, SummaryCache& cache) {
   UniqueRows unique;
   if (builtin_dir) scan(*builtin_dir, ThemeSource::builtin, cache, unique);
   if (const auto user_dir = user_themes_dir(paths); user_dir) {
@@ -87,9 +86,7 @@ std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
   }
 
   std::vector<ThemeMetadata> rows = unique.take();
-  if (const auto applied = load_settings(paths).applied_theme_id) {
-    for (ThemeMetadata& row : rows) row.is_applied = row.id == *applied;
-  }
+  for (ThemeMetadata& row : rows) row.is_applied = row.id == applied_theme_id;
   sort_rows(rows);
   return rows;
 }

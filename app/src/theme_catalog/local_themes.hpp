@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/app_paths.hpp"
+#include "state/app_paths.hpp"
 #include "theme_catalog/summary_cache.hpp"
 #include "theme_catalog/theme_metadata.hpp"
 
@@ -12,11 +12,11 @@ namespace tintorel::app {
 
 // The themes on this machine: every usable package in the built-in folder (when
 // there is one) and in the user themes folder, one row per id, built-in rows first,
-// each group by lower-cased name. The row whose id is the applied theme of the
-// settings is marked. Never fails: unreadable folders and files are left out.
+// each group by lower-cased name. The row whose id is `applied_theme_id` is marked.
+// Never fails: unreadable folders and files are left out.
 std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
                                              const std::optional<std::filesystem::path>& builtin_dir,
-                                             SummaryCache& cache);
+                                             const std::optional<std::string>& applied_theme_id, SummaryCache& cache);
 
 // The row of one package file.
 ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& listed, ThemeSource source);

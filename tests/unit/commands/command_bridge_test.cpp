@@ -1,6 +1,6 @@
 #include "commands/command_bridge.hpp"
 
-#include "lib/settings.hpp"
+#include "state/settings_store.hpp"
 #include "log_capture.hpp"
 #include "recording_shell.hpp"
 #include "temp_dir.hpp"
@@ -81,7 +81,7 @@ TEST_F(CommandBridgeTest, SetCdpPortSavesPutsInForceAndToleratesAFailedLaunch) {
   EXPECT_EQ(call("set_cdp_port", R"({"port":1024})").value(), 1024);
   EXPECT_EQ(call("get_cdp_port").value(), 1024);
   EXPECT_EQ(call("cdp_status").value().at("port"), 1024);
-  EXPECT_EQ(load_settings(context.paths).cdp_port, 1024);
+  EXPECT_EQ(context.settings.load().cdp_port, 1024);
   EXPECT_EQ(call("set_cdp_port", R"({"port":65535})").value(), 65535);
   EXPECT_EQ(launcher.requested_ports(), (std::vector<std::uint16_t>{1024, 65535}));
   EXPECT_THAT(logs.text(), HasSubstr("warning tintorel_app_lib::commands: ensure Codex on port 1024: Codex executable not found"));

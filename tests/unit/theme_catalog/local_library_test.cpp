@@ -1,4 +1,4 @@
-#include "lib/settings.hpp"
+#include "state/settings_store.hpp"
 #include "log_capture.hpp"
 #include "package/load_package_file.hpp"
 #include "temp_dir.hpp"
@@ -50,7 +50,7 @@ class LocalLibraryTest : public ::testing::Test {
 
   std::vector<Row> listed() {
     std::vector<Row> rows;
-    for (const ThemeMetadata& row : list_local_themes(paths, builtin, cache)) {
+    for (const ThemeMetadata& row : list_local_themes(paths, builtin, settings.load().applied_theme_id, cache)) {
       rows.push_back({row.id, row.source, row.version.value(), row.is_applied});
     }
     return rows;
@@ -65,6 +65,7 @@ class LocalLibraryTest : public ::testing::Test {
 
   TempDir root;
   AppPaths paths = AppPaths::inside(root.path());
+  SettingsStore settings{paths};
   std::filesystem::path builtin = root / "resources/themes";
   std::filesystem::path user = root / "local-data/themes";
   SummaryCache cache;
@@ -84,7 +85,7 @@ TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
   std::filesystem::create_directory(user / "folder.tintorel");
   write_file(root / "elsewhere.tintorel", package_text("linked", 1, "Linked"));
   std::filesystem::create_symlink(root / "elsewhere.tintorel", user / "linked.tintorel");
-  ASSERT_TRUE(save_settings(paths, AppSettings{.applied_theme_id = "sky"}));
+  ASSERT_TRUE(settings.save(AppSettings{.applied_theme_id = "sky"}));
 
   const std::vector<Row> expected = {
       {"forest", ThemeSource::builtin, 2, false}, {"zeta", ThemeSource::builtin, 1, false},
@@ -96,7 +97,7 @@ TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
 
 TEST_F(LocalLibraryTest, RowsHaveTheirJsonShape) {
   write_file(user / "ocean-3.tintorel", package_text("ocean", 3, "Ocean"));
-  const auto rows = list_local_themes(paths, std::nullopt, cache);
+  const auto rows = list_local_themes(paths, std::nullopt, std::nullopt, cache);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(boost::json::serialize(to_json(rows[0])),
             "{\"id\":\"ocean\",\"name\":\"Ocean\",\"location\":\"" + (user / "ocean-3.tintorel").string() +
@@ -116,20 +117,20 @@ TEST_F(LocalLibraryTest, WithoutAUserFolderOnlyBuiltInThemesAreListed) {
 TEST_F(LocalLibraryTest, ListingNeverServesAnOutdatedFile) {
   const auto file = user / "ocean.tintorel";
   write_file(file, package_text("ocean", 3, "Ocean"));
-  EXPECT_EQ(list_local_themes(paths, std::nullopt, cache).at(0).name, "Ocean");
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, std::nullopt, cache).at(0).name, "Ocean");
 
   // Same size, same modification time as before: only the change time differs.
   const auto modified = std::filesystem::last_write_time(file);
   write_file(file, package_text("ocean", 3, "Oca\u00F1"));
   std::filesystem::last_write_time(file, modified);
-  EXPECT_EQ(list_local_themes(paths, std::nullopt, cache).at(0).name, "Oca\u00F1");
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, std::nullopt, cache).at(0).name, "Oca\u00F1");
 
   write_file(root / "next.tintorel", package_text("ocean", 4, "Ocean"));
   std::filesystem::rename(root / "next.tintorel", file);
-  EXPECT_EQ(list_local_themes(paths, std::nullopt, cache).at(0).version, 4u);
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, std::nullopt, cache).at(0).version, 4u);
 
   write_file(file, "{}");
-  EXPECT_TRUE(list_local_themes(paths, std::nullopt, cache).empty());
+  EXPECT_TRUE(list_local_themes(paths, std::nullopt, std::nullopt, cache).empty());
 }
 
 TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
@@ -179,9 +180,9 @@ TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
 
 TEST_F(LocalLibraryTest, DeleteRefusesWhatIsNotAnInstalledTheme) {
   write_file(builtin / "forest.tintorel", package_text("forest", 2, "Forest"));
-  EXPECT_EQ(delete_installed_theme(paths, builtin, "forest", cache).error(),
+  EXPECT_EQ(delete_installed_theme(paths, settings, builtin, "forest", cache).error(),
             "only installed themes can be deleted (built-in themes are protected)");
-  EXPECT_EQ(delete_installed_theme(paths, builtin, "nothing", cache).error(), "theme id `nothing` not found");
+  EXPECT_EQ(delete_installed_theme(paths, settings, builtin, "nothing", cache).error(), "theme id `nothing` not found");
   EXPECT_TRUE(std::filesystem::exists(builtin / "forest.tintorel"));
 }
 
@@ -191,17 +192,17 @@ TEST_F(LocalLibraryTest, DeleteRemovesEveryFileOfTheIdAndClearsTheAppliedTheme) 
   write_file(user / "ocean-old.json", package_text("ocean", 2, "Ocean"));
   write_file(user / "sky-1.tintorel", package_text("sky", 1, "Sky"));
   write_file(user / ".extracted/ocean/hero.png", "x");
-  ASSERT_TRUE(save_settings(paths, AppSettings{.applied_theme_id = "ocean"}));
+  ASSERT_TRUE(settings.save(AppSettings{.applied_theme_id = "ocean"}));
 
-  const auto deleted = delete_installed_theme(paths, builtin, "ocean", cache);
+  const auto deleted = delete_installed_theme(paths, settings, builtin, "ocean", cache);
   ASSERT_TRUE(deleted) << deleted.error();
   EXPECT_EQ(user_files(), std::vector<std::string>{"sky-1.tintorel"});
-  EXPECT_FALSE(load_settings(paths).applied_theme_id);
+  EXPECT_FALSE(settings.load().applied_theme_id);
   EXPECT_EQ(listed(), (std::vector<Row>{{"ocean", ThemeSource::builtin, 1, false}, {"sky", ThemeSource::installed, 1, false}}));
 
-  ASSERT_TRUE(save_settings(paths, AppSettings{.applied_theme_id = "ocean"}));
-  ASSERT_TRUE(delete_installed_theme(paths, builtin, "sky", cache));
-  EXPECT_EQ(load_settings(paths).applied_theme_id, "ocean");  // another theme's setting stays
+  ASSERT_TRUE(settings.save(AppSettings{.applied_theme_id = "ocean"}));
+  ASSERT_TRUE(delete_installed_theme(paths, settings, builtin, "sky", cache));
+  EXPECT_EQ(settings.load().applied_theme_id, "ocean");  // another theme's setting stays
 }
 
 }  // namespace

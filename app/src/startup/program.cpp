@@ -1,7 +1,7 @@
-#include "lib/program.hpp"
+#include "startup/program.hpp"
 
 #include "codex_launch/unavailable_codex_launcher.hpp"
-#include "lib/startup.hpp"
+#include "startup/startup.hpp"
 #include "shell/headless_shell.hpp"
 
 #include <boost/asio/io_context.hpp>

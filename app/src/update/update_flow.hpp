@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/app_context.hpp"
+#include "context/app_context.hpp"
 
 #include <boost/asio/awaitable.hpp>
 

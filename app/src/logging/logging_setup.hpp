@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/app_paths.hpp"
-#include "lib/page_log_sink.hpp"
+#include "state/app_paths.hpp"
+#include "logging/page_log_sink.hpp"
 #include "log/level.hpp"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "lib/settings.hpp"
+#include "state/settings_store.hpp"
 
 #include "temp_dir.hpp"
 
@@ -16,10 +16,11 @@ class SettingsTest : public ::testing::Test {
   TempDir root;
   AppPaths paths = AppPaths::inside(root.path());
   std::filesystem::path file = root / "app-data/settings.json";
+  SettingsStore store{paths};
 };
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndCreatesNothingButTheFolder) {
-  EXPECT_EQ(load_settings(paths), AppSettings{});
+  EXPECT_EQ(store.load(), AppSettings{});
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -47,25 +48,25 @@ TEST_F(SettingsTest, ReadsStrictlyAndFallsBackToDefaultsOnAnyFault) {
   };
   for (const auto& c : cases) {
     write_file(file, c.text);
-    EXPECT_EQ(load_settings(paths), c.expected) << c.text;
+    EXPECT_EQ(store.load(), c.expected) << c.text;
     EXPECT_EQ(read_file(file), c.text) << "a bad file is never rewritten by loading";
   }
 }
 
 TEST_F(SettingsTest, SavesPrettyJsonInKeyOrderThroughARename) {
-  ASSERT_TRUE(save_settings(paths, {9335, std::nullopt}));
+  ASSERT_TRUE(store.save({9335, std::nullopt}));
   EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 9335,\n  \"appliedThemeId\": null\n}");
 
-  ASSERT_TRUE(save_settings(paths, {1024, "neon \"night\""}));
+  ASSERT_TRUE(store.save({1024, "neon \"night\""}));
   EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": \"neon \\\"night\\\"\"\n}");
-  EXPECT_EQ(load_settings(paths), (AppSettings{1024, "neon \"night\""}));
+  EXPECT_EQ(store.load(), (AppSettings{1024, "neon \"night\""}));
 
   const auto entries = std::distance(std::filesystem::directory_iterator(file.parent_path()), {});
   EXPECT_EQ(entries, 1) << "no temporary file is left beside settings.json";
 }
 
 TEST_F(SettingsTest, RefusesAPortBelow1024AndWritesNothing) {
-  const auto saved = save_settings(paths, {1023, std::nullopt});
+  const auto saved = store.save({1023, std::nullopt});
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "invalid CDP port 1023 (allowed 1024\u201365535)");
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -73,20 +74,47 @@ TEST_F(SettingsTest, RefusesAPortBelow1024AndWritesNothing) {
 
 TEST_F(SettingsTest, ReportsFoldersThatCannotBeMadeOrWritten) {
   write_file(root / "app-data", "a file where the folder should be");
-  const auto blocked = save_settings(paths, {});
+  const auto blocked = store.save({});
   ASSERT_FALSE(blocked);
   EXPECT_TRUE(blocked.error().starts_with("create app data dir: ")) << blocked.error();
 
   std::filesystem::remove(root / "app-data");
   std::filesystem::create_directories(file);  // a folder named settings.json cannot be replaced by a file
-  const auto refused = save_settings(paths, {});
+  const auto refused = store.save({});
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "write settings " + file.string() + ": Is a directory");
 
   const AppPaths unnamed{std::unexpected(std::string("HOME is not set")), root.path(), root.path()};
-  EXPECT_EQ(save_settings(unnamed, {}).error(), "app data dir: HOME is not set");
+  EXPECT_EQ(SettingsStore(unnamed).save({}).error(), "app data dir: HOME is not set");
   EXPECT_EQ(user_themes_dir(AppPaths{root.path(), std::unexpected(std::string("HOME is not set")), root.path()}).error(),
             "app local data dir: HOME is not set");
+}
+
+TEST_F(SettingsTest, EveryLoadSeesTheFileAsItIsNow) {
+  ASSERT_TRUE(store.save({9444, "sunset"}));
+  EXPECT_EQ(store.load(), (AppSettings{9444, "sunset"}));
+
+  SettingsStore other_process{paths};
+  ASSERT_TRUE(other_process.save({9555, std::nullopt}));
+  EXPECT_EQ(store.load(), (AppSettings{9555, std::nullopt}));
+
+  write_file(file, "not json");
+  EXPECT_EQ(store.load(), AppSettings{});
+  std::filesystem::remove(file);
+  EXPECT_EQ(store.load(), AppSettings{});
+}
+
+TEST_F(SettingsTest, UpdateChangesOneFieldAndKeepsTheOther) {
+  ASSERT_TRUE(store.save({9444, "sunset"}));
+  const auto updated = store.update([](AppSettings& settings) { settings.cdp_port = 2048; });
+  ASSERT_TRUE(updated) << updated.error();
+  EXPECT_EQ(*updated, (AppSettings{2048, "sunset"}));
+  EXPECT_EQ(settings_from_text(read_file(file)), (AppSettings{2048, "sunset"}));
+
+  const auto refused = store.update([](AppSettings& settings) { settings.cdp_port = 80; });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "invalid CDP port 80 (allowed 1024\u201365535)");
+  EXPECT_EQ(store.load(), (AppSettings{2048, "sunset"}));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "lib/startup.hpp"
+#include "startup/startup.hpp"
 
 #include "cdp_monitor/status_monitor.hpp"
-#include "lib/settings.hpp"
-#include "lib/update_flow.hpp"
+#include "update/update_flow.hpp"
 #include "log/log.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -25,9 +24,8 @@ std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLaunc
   if (shell.has_main_window()) (void)shell.set_background(light_background);
   log_start(logging);
 
-  const AppSettings settings = load_settings(paths);
-  auto context = std::make_unique<AppContext>(runtime, shell, launcher, std::move(paths), settings.cdp_port);
-  log::debug(log_target, "CDP port from settings: {}", settings.cdp_port);
+  auto context = std::make_unique<AppContext>(runtime, shell, launcher, std::move(paths));
+  log::debug(log_target, "CDP port from settings: {}", context->monitor.port());
 
   if (auto themes = user_themes_dir(context->paths); !themes) log::warn(log_target, "user themes dir: {}", themes.error());
   return context;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/app_context.hpp"
-#include "lib/logging_setup.hpp"
+#include "context/app_context.hpp"
+#include "logging/logging_setup.hpp"
 
 #include <memory>
 

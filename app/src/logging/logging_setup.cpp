@@ -1,4 +1,4 @@
-#include "lib/logging_setup.hpp"
+#include "logging/logging_setup.hpp"
 
 #include "log/log.hpp"
 

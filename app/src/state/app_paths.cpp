@@ -1,6 +1,6 @@
-#include "lib/app_paths.hpp"
+#include "state/app_paths.hpp"
 
-#include "lib/app_identity.hpp"
+#include "state/app_identity.hpp"
 #include "platform/folders.hpp"
 
 #include <fmt/format.h>

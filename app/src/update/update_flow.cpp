@@ -1,4 +1,4 @@
-#include "lib/update_flow.hpp"
+#include "update/update_flow.hpp"
 
 #include "log/log.hpp"
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "lib/app_paths.hpp"
-
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,17 +18,11 @@ struct AppSettings {
   bool operator==(const AppSettings&) const = default;
 };
 
-// Reads settings.json. A missing, unreadable or malformed file (bad JSON, no cdpPort,
-// a duplicate key, a wrong type, a port beyond 16 bits, a second value) gives the
-// defaults and stays as it is; a port below 1024 is read as 9335.
-AppSettings load_settings(const AppPaths& paths);
-
-// Replaces settings.json whole (through a temporary file and a rename). Refuses a port
-// below 1024.
-std::expected<void, std::string> save_settings(const AppPaths& paths, const AppSettings& settings);
-
-// The file's text form and its strict reading, apart from the file.
+// The file's text: two-space JSON, keys in the order above, null for no theme.
 std::string settings_to_text(const AppSettings& settings);
+
+// The strict reading of the file's text: nullopt for bad JSON, no cdpPort, a duplicate
+// key, a wrong type, a port beyond 16 bits or a second value. Unknown keys are ignored.
 std::optional<AppSettings> settings_from_text(std::string_view text);
 
 }  // namespace tintorel::app

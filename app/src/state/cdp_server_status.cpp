@@ -1,4 +1,4 @@
-#include "cdp_monitor/cdp_server_status.hpp"
+#include "state/cdp_server_status.hpp"
 
 namespace tintorel::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cdp_monitor/cdp_server_status.hpp"
+#include "state/cdp_server_status.hpp"
 
 #include <cstdint>
 #include <mutex>
