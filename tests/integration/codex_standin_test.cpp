@@ -8,6 +8,7 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,9 @@ TEST_F(CodexStandinTest, StatusCommandReportsWhatTheProbeFinds) {
     EXPECT_TRUE(target.at("url").as_string().starts_with("app://")) << target;
   }
   EXPECT_EQ(status.at("message"), "Codex CDP reachable");
+  const auto sentence = tintorel.run_on_terminal({"status"});
+  EXPECT_THAT(sentence.out, ::testing::StartsWith("Codex answers on port " + std::to_string(standin->port()) +
+                                                  " with 2 pages:\r\n  Codex"));
 
   const std::uint16_t closed = testing::unused_port();
   result = status_on(closed);

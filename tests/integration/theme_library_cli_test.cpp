@@ -66,6 +66,24 @@ TEST_F(ThemeLibraryCliTest, InstallListAndDeleteThroughTheCommandLine) {
   EXPECT_FALSE(std::filesystem::exists(user / "ocean-3.tintorel"));
 }
 
+TEST_F(ThemeLibraryCliTest, ATerminalGetsATableAndAPipeOrJsonFlagGetsJson) {
+  write_file(home / "ocean.tintorel", package_text("ocean", 3, "Ocean"));
+  ASSERT_EQ(run({"install", (home / "ocean.tintorel").string()}).exit_code, 0);
+  const std::map<std::string, std::string> env{{"TINTOREL_RESOURCE_DIR", resources.string()}};
+
+  const auto table = tintorel.run_on_terminal({"list"}, env);
+  ASSERT_EQ(table.exit_code, 0) << table.out;
+  EXPECT_EQ(table.out,
+            "ID      NAME    VERSION  SOURCE     APPLIED\r\n"
+            "forest  Forest  2        built-in\r\n"
+            "ocean   Ocean   3        installed\r\n");
+
+  const auto json = tintorel.run_on_terminal({"list", "--json"}, env);
+  EXPECT_THAT(json.out, ::testing::StartsWith("[{\"id\":\"forest\""));
+  EXPECT_EQ(rows_of(run({"list"})), (std::vector<std::string>{"forest/builtin/2", "ocean/installed/3"}));
+  EXPECT_EQ(run({"list", "--table"}).exit_code, 2);
+}
+
 TEST_F(ThemeLibraryCliTest, FailuresAndRefusalsHaveTheirExitStatus) {
   write_file(home / "other.json", R"({"format":"other"})");
   write_file(home / "huge.tintorel", "");

@@ -18,11 +18,19 @@ class TintorelBinary {
                     const std::string& input = {},
                     std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
+  // The same, with standard input and output on a terminal of their own (util-linux
+  // `script`); the terminal's output, errors included, is in `out`.
+  ProcessResult run_on_terminal(const std::vector<std::string>& arguments,
+                                std::map<std::string, std::string> env = {}) const;
+
   std::filesystem::path app_data() const { return home_ / "config/com.tintorel.mivo"; }
   std::filesystem::path local_data() const { return home_ / "data/com.tintorel.mivo"; }
   std::filesystem::path logs() const { return home_ / "state/com.tintorel.mivo/logs"; }
 
  private:
+  // `env` with the per-user folders inside home and the log filter unset, unless given.
+  std::map<std::string, std::string> environment(std::map<std::string, std::string> env) const;
+
   std::filesystem::path home_;
 };
 

@@ -2,9 +2,11 @@
 
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
+#include "cli/output_form.hpp"
 #include "cli/package_file_argument.hpp"
 #include "cli/preview_subcommand.hpp"
 #include "cli/status_subcommand.hpp"
+#include "cli/theme_table.hpp"
 #include "commands/command_bridge.hpp"
 #include "state/app_identity.hpp"
 #include "startup/program.hpp"
@@ -20,7 +22,8 @@ using Words = std::span<const std::string_view>;
 
 struct Subcommand {
   std::string_view name;
-  std::string_view usage;
+  std::string_view synopsis;     // what follows "tintorel "
+  std::string_view description;  // lines of the help text
   int (*run)(Words words);  // the words after the subcommand's name
 };
 
@@ -50,9 +53,11 @@ int port_subcommand(Words words) {
 }
 
 int list_subcommand(Words words) {
-  if (!words.empty()) return usage_error("usage: tintorel list");
+  const bool json_asked = words.size() == 1 && words[0] == "--json";
+  if (!words.empty() && !json_asked) return usage_error("usage: tintorel list [--json]");
   CommandLineApp app;
-  return app.run_command("retrieve_local_theme_list", boost::json::object());
+  const auto people_form = output_form(json_asked) == OutputForm::people ? theme_table : nullptr;
+  return app.run_command("retrieve_local_theme_list", boost::json::object(), people_form);
 }
 
 int install_subcommand(Words words) {
@@ -75,30 +80,75 @@ int delete_subcommand(Words words) {
 }
 
 constexpr Subcommand subcommands[] = {
-    {"invoke", "invoke NAME [JSON]     run a command as the window does; JSON is the argument object,\n"
-               "                       - to read it from standard input, or @PATH to read it from a file",
+    {"invoke", "invoke NAME [JSON]",
+     "run a command as the window does; JSON is the\n"
+     "argument object, - to read it from standard\n"
+     "input, or @PATH to read it from a file",
      invoke_subcommand},
-    {"list", "list                   list the built-in and installed themes", list_subcommand},
-    {"install", "install FILE           add a theme package file to the library", install_subcommand},
-    {"delete", "delete ID              remove an installed theme", delete_subcommand},
-    {"port", "port [N]               show the DevTools port, or set it to N", port_subcommand},
-    {"status", "status [--watch]       probe Codex's DevTools port once and print the status as JSON;\n"
-               "                       --watch probes every 2 s and prints each change until interrupted",
+    {"list", "list [--json]", "list the built-in and installed themes", list_subcommand},
+    {"install", "install FILE", "add a theme package file to the library", install_subcommand},
+    {"delete", "delete ID", "remove an installed theme", delete_subcommand},
+    {"port", "port [N]", "show the DevTools port, or set it to N", port_subcommand},
+    {"status", "status [--watch] [--json]",
+     "probe Codex's DevTools port once and print the\n"
+     "status; --watch probes every 2 s and prints\n"
+     "each change until Ctrl-C",
      status_subcommand},
-    {"preview", "preview PACKAGE [--port N] [--once]\n"
-                "                       show a package file in Codex without applying it, until Ctrl-C;\n"
-                "                       --off takes a previewed theme out of every page",
+    {"preview", "preview PACKAGE [--port N] [--once]",
+     "show a package file in every Codex page without\n"
+     "applying it, until Ctrl-C (--once: show it and\n"
+     "exit)",
      preview_subcommand},
+    {"preview", "preview --off [--port N]", "take a previewed theme out of every Codex page", preview_subcommand},
 };
 
+constexpr std::size_t description_column = 32;
+
+// "  tintorel SYNOPSIS" with the description beside it, or below it when the synopsis
+// is too long; later description lines line up under the first.
+void print_entry(std::string_view synopsis, std::string_view description) {
+  const std::string head = fmt::format("  tintorel {}", synopsis);
+  const bool below = head.size() + 2 > description_column;
+  std::cout << head;
+  if (below || description.empty()) std::cout << '\n';
+  std::size_t written = below ? 0 : head.size();
+  for (std::size_t start = 0; start < description.size();) {
+    const std::size_t end = std::min(description.find('\n', start), description.size());
+    std::cout << std::string(description_column - written, ' ') << description.substr(start, end - start) << '\n';
+    written = 0;
+    start = end + 1;
+  }
+}
+
+// Words after `lead`, wrapped before column 80 with a two-space indent.
+void print_wrapped(std::string_view lead, std::span<const std::string_view> words) {
+  std::cout << lead;
+  std::size_t column = lead.size();
+  for (std::string_view word : words) {
+    if (column + 1 + word.size() > 80) {
+      std::cout << "\n ";
+      column = 1;
+    }
+    std::cout << ' ' << word;
+    column += 1 + word.size();
+  }
+  std::cout << '\n';
+}
+
 void print_help() {
-  std::cout << fmt::format("{} {}: custom visual themes for the Codex desktop app\n\n", product_name, app_version)
-            << "Usage:\n"
-               "  tintorel               open the window\n";
-  for (const Subcommand& subcommand : subcommands) std::cout << "  tintorel " << subcommand.usage << '\n';
-  std::cout << "  tintorel --help | --version\n\nCommands for invoke:";
-  for (std::string_view name : command_names()) std::cout << ' ' << name;
-  std::cout << "\n\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
+  std::cout << fmt::format("{} {}: custom visual themes for the Codex desktop app\n\nUsage:\n", product_name,
+                           app_version);
+  print_entry("", "start the program; this version has no window\nyet and watches Codex's DevTools port until\nCtrl-C");
+  for (const Subcommand& subcommand : subcommands) print_entry(subcommand.synopsis, subcommand.description);
+  print_entry("--help | --version", "");
+  std::cout << '\n';
+
+  std::vector<std::string_view> available, coming;
+  for (std::string_view name : command_names()) (command_available(name) ? available : coming).push_back(name);
+  print_wrapped("Commands for invoke:", available);
+  print_wrapped("Not in this version yet:", coming);
+  std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
+               "On a terminal, list and status print for people; --json (or a pipe) gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
                "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/).\n";
 }

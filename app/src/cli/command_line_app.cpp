@@ -16,7 +16,7 @@ CommandLineApp::CommandLineApp() {
   context_ = run_setup(runtime_, shell_, launcher_, std::move(paths), logging);
 }
 
-int CommandLineApp::run_command(std::string_view name, const boost::json::value& arguments) {
+int CommandLineApp::run_command(std::string_view name, const boost::json::value& arguments, PeopleForm people_form) {
   std::expected<boost::json::value, CommandError> result;
   try {
     result = wait_for(invoke(*context_, std::string(name), arguments));
@@ -24,7 +24,7 @@ int CommandLineApp::run_command(std::string_view name, const boost::json::value&
     result = std::unexpected(CommandError::failed(std::string("internal error: ") + error.what()));
   }
   if (result) {
-    std::cout << boost::json::serialize(*result) << '\n' << std::flush;
+    std::cout << (people_form != nullptr ? people_form(*result) : boost::json::serialize(*result) + '\n') << std::flush;
     return exit_success;
   }
   std::cerr << result.error().text << '\n';

@@ -11,6 +11,7 @@
 #include <boost/json/value.hpp>
 
 #include <memory>
+#include <string>
 
 namespace tintorel::app {
 
@@ -35,9 +36,13 @@ class CommandLineApp {
     return boost::asio::co_spawn(runtime_.executor(), std::move(task), boost::asio::use_future).get();
   }
 
-  // Runs one command exactly as the page would: the JSON value on standard output,
-  // or the error text on standard error. Returns the exit status.
-  int run_command(std::string_view name, const boost::json::value& arguments);
+  // Turns a command's value into the text people read.
+  using PeopleForm = std::string (*)(const boost::json::value& value);
+
+  // Runs one command exactly as the page would: the JSON value on standard output
+  // (or, given `people_form`, that text), or the error text on standard error.
+  // Returns the exit status.
+  int run_command(std::string_view name, const boost::json::value& arguments, PeopleForm people_form = nullptr);
 
  private:
   Runtime runtime_;

@@ -3,6 +3,8 @@
 #include "cdp_monitor/status_monitor.hpp"
 #include "cdp_monitor/status_probe.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/output_form.hpp"
+#include "cli/status_sentence.hpp"
 
 #include <boost/json/serialize.hpp>
 
@@ -12,25 +14,38 @@
 namespace tintorel::app {
 namespace {
 
-void print(const CdpServerStatus& status) { std::cout << boost::json::serialize(to_json(status)) << '\n' << std::flush; }
+void print(const CdpServerStatus& status, OutputForm form) {
+  if (form == OutputForm::people) {
+    std::cout << status_sentence(status) << std::flush;
+  } else {
+    std::cout << boost::json::serialize(to_json(status)) << '\n' << std::flush;
+  }
+}
 
 }  // namespace
 
 int status_subcommand(std::span<const std::string_view> words) {
-  const bool watch = words.size() == 1 && words[0] == "--watch";
-  if (!words.empty() && !watch) {
-    std::cerr << "tintorel: usage: tintorel status [--watch]\nTry 'tintorel --help'.\n";
-    return exit_usage;
+  bool watch = false, json_asked = false;
+  for (std::string_view word : words) {
+    if (word == "--watch" && !watch) {
+      watch = true;
+    } else if (word == "--json" && !json_asked) {
+      json_asked = true;
+    } else {
+      std::cerr << "tintorel: usage: tintorel status [--watch] [--json]\nTry 'tintorel --help'.\n";
+      return exit_usage;
+    }
   }
+  const OutputForm form = output_form(json_asked);
   CommandLineApp app;
   AppContext& context = app.context();
   if (!watch) {
-    print(app.wait_for(probe_status(context.monitor.port())));
+    print(app.wait_for(probe_status(context.monitor.port())), form);
     return exit_success;
   }
   std::optional<CdpServerStatus> last;
-  app.wait_for(probe_forever(context, [&last](CdpServerStatus status) -> boost::asio::awaitable<void> {
-    if (status != last) print(status);
+  app.wait_for(probe_forever(context, [&last, form](CdpServerStatus status) -> boost::asio::awaitable<void> {
+    if (status != last) print(status, form);
     last = std::move(status);
     co_return;
   }));

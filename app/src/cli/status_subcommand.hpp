@@ -5,9 +5,9 @@
 
 namespace tintorel::app {
 
-// tintorel status [--watch]: probes the DevTools port in force once and prints the
-// status as JSON; with --watch probes like the monitor and prints each change until
-// interrupted.
+// tintorel status [--watch] [--json]: probes the DevTools port in force once and
+// prints the status, as a sentence on a terminal and as JSON otherwise; with --watch
+// probes like the monitor and prints each change until interrupted.
 int status_subcommand(std::span<const std::string_view> words);
 
 }  // namespace tintorel::app

@@ -18,6 +18,7 @@ boost::asio::awaitable<CommandResult> not_available(AppContext&, const Arguments
 struct Command {
   std::string_view name;
   Handler handler;
+  bool available = true;
 };
 
 constexpr std::string_view fetch_remote_theme_catalog_name = "fetch_remote_theme_catalog";
@@ -28,15 +29,15 @@ constexpr std::string_view download_theme_name = "download_theme";
 
 constexpr std::array<Command, 12> command_table{{
     {"retrieve_local_theme_list", retrieve_local_theme_list},
-    {fetch_remote_theme_catalog_name, not_available<fetch_remote_theme_catalog_name>},
-    {resolve_cached_image_name, not_available<resolve_cached_image_name>},
+    {fetch_remote_theme_catalog_name, not_available<fetch_remote_theme_catalog_name>, false},
+    {resolve_cached_image_name, not_available<resolve_cached_image_name>, false},
     {"cdp_status", cdp_status},
     {"set_window_appearance", set_window_appearance},
     {"get_cdp_port", get_cdp_port},
     {"set_cdp_port", set_cdp_port},
-    {apply_theme_name, not_available<apply_theme_name>},
-    {restore_theme_name, not_available<restore_theme_name>},
-    {download_theme_name, not_available<download_theme_name>},
+    {apply_theme_name, not_available<apply_theme_name>, false},
+    {restore_theme_name, not_available<restore_theme_name>, false},
+    {download_theme_name, not_available<download_theme_name>, false},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
 }};
@@ -50,6 +51,11 @@ constexpr std::array<std::string_view, 12> names = [] {
 }  // namespace
 
 std::span<const std::string_view> command_names() { return names; }
+
+bool command_available(std::string_view name) {
+  const auto command = std::ranges::find(command_table, name, &Command::name);
+  return command != command_table.end() && command->available;
+}
 
 boost::asio::awaitable<CommandResult> invoke(AppContext& context, std::string name, boost::json::value arguments) {
   const auto command = std::ranges::find(command_table, name, &Command::name);
