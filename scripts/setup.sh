@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian and npm package the build, the tests and the benchmarks need.
-# Quick when everything is already there: apt is only touched for missing packages.
+# Quick when everything is already there: apt is only touched for missing packages,
+# through sudo when the user is not root (nothing else runs as root, so the build
+# tree and node_modules stay the user's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +11,7 @@ debian_packages=(
   clang-16 libclang-rt-16-dev
   libboost1.81-dev libboost-json1.81-dev
   libspdlog-dev libfmt-dev
-  libcurl4-openssl-dev libssl-dev
+  libssl-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium
@@ -24,9 +26,13 @@ command -v npm >/dev/null || missing+=(nodejs npm)
 
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+  as_root=()
+  if ((EUID != 0)); then
+    command -v sudo >/dev/null || { echo "setup: missing packages need root: ${missing[*]}" >&2; exit 1; }
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 # npm packages used by the benchmarks and test peers; browser downloads are never wanted.

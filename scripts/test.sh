@@ -3,8 +3,20 @@
 # warnings as errors and a short smoke run of the benchmarks, an AddressSanitizer +
 # UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the unit tests and the
 # DevTools session tests against Chromium, and a short run of every fuzz target.
+#   --quick   the normal build and its tests only, for the edit-test loop
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
+# Temporary folders of this run go, whether it passes or fails.
+scratch_dirs=()
+trap 'rm -rf "${scratch_dirs[@]}"' EXIT
 
 bash scripts/setup.sh
 
@@ -21,6 +33,7 @@ build_and_test() {
 }
 
 build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if $quick; then exit 0; fi
 echo "==> build/release: benchmark smoke run"
 node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
@@ -46,6 +59,7 @@ mkdir -p build/fuzz/artifacts
 for target in build/fuzz/fuzz/fuzz_*; do
   [[ -x $target ]] || continue
   scratch=$(mktemp -d)
+  scratch_dirs+=("$scratch")
   mkdir "$scratch/tmp" "$scratch/corpus"
   cp themes/*.tintorel "$scratch/corpus/"
   echo "==> fuzz: $(basename "$target") for ${fuzz_seconds}s"

@@ -21,7 +21,7 @@ std::optional<std::filesystem::path> resource_dir() {
   const auto executable_dir = platform::executable_dir();
   if (!executable_dir) return std::nullopt;
   if (is_folder(*executable_dir / "themes")) return *executable_dir;
-  return *executable_dir / ".." / "share" / "tintorel";
+  return (*executable_dir / ".." / "share" / "tintorel").lexically_normal();
 }
 
 std::optional<std::filesystem::path> builtin_themes_dir() {
