@@ -16,6 +16,11 @@ CommandLineApp::CommandLineApp() {
   context_ = run_setup(runtime_, shell_, launcher_, std::move(paths), logging);
 }
 
+CommandLineApp::~CommandLineApp() {
+  runtime_.stop();
+  runtime_.join();
+}
+
 int CommandLineApp::run_command(std::string_view name, const boost::json::value& arguments, PeopleForm people_form) {
   std::expected<boost::json::value, CommandError> result;
   try {

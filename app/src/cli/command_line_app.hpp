@@ -24,6 +24,8 @@ inline constexpr int exit_usage = 2;    // bad command line, unknown command, re
 class CommandLineApp {
  public:
   CommandLineApp();
+  // Stops the runtime and waits for its threads before the context they use goes.
+  ~CommandLineApp();
   CommandLineApp(const CommandLineApp&) = delete;
   CommandLineApp& operator=(const CommandLineApp&) = delete;
 

@@ -30,7 +30,9 @@ int run_program() {
   stop_signals.async_wait([&](const boost::system::error_code&, int) { main_loop.stop(); });
   main_loop.run();
 
+  // The runtime's threads use the context and the shell: they end before those go.
   runtime.stop();
+  runtime.join();
   return 0;
 }
 

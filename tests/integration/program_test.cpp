@@ -1,0 +1,44 @@
+#include "cdp/target_list.hpp"
+
+#include "child_process.hpp"
+#include "codex_standin.hpp"
+#include "run_task.hpp"
+#include "theme_fixture.hpp"
+#include "tintorel_binary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tintorel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program as the user starts it: it follows the settings' applied theme into
+// Codex and, stopped by a signal while it holds DevTools sessions, ends cleanly (a
+// sanitizer build fails here when shutting down touches freed memory).
+TEST(Program, ThemesCodexFromTheSettingsAndEndsCleanlyOnASignal) {
+  testing::CodexStandin standin;
+  testing::TempDir home;
+  const testing::TintorelBinary tintorel(home);
+  testing::write_file(tintorel.app_data() / "settings.json",
+                      R"({"cdpPort": )" + std::to_string(standin.port()) + R"(, "appliedThemeId": "midnight-ink"})");
+  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+  ::setenv("TINTOREL_LOG", "info", 1);
+
+  Runtime runtime;
+  const auto targets = testing::run_task(runtime, cdp::list_codex_targets(standin.port(), 10s));
+  ASSERT_TRUE(targets && !targets->empty());
+  testing::ChildProcess program({TINTOREL_BINARY}, home / "program.log");
+  testing::PageProbe page(runtime, targets->front());
+  ASSERT_TRUE(page.wait_until("window.__TINTOREL__?.hosts?.codex?.themeId === 'midnight-ink'", 30s))
+      << testing::read_file(home / "program.log");
+
+  EXPECT_EQ(program.stop(), 0) << testing::read_file(home / "program.log");
+}
+
+}  // namespace
+}  // namespace tintorel
