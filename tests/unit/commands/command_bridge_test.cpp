@@ -3,6 +3,7 @@
 #include "state/settings_store.hpp"
 #include "log_capture.hpp"
 #include "recording_shell.hpp"
+#include "run_task.hpp"
 #include "temp_dir.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -22,10 +23,12 @@ using testing::TempDir;
 
 class CommandBridgeTest : public ::testing::Test {
  protected:
+  std::expected<boost::json::value, CommandError> call_in(AppContext& in, std::string_view name,
+                                                          std::string_view arguments = "{}") {
+    return testing::run_task(runtime, invoke(in, std::string(name), boost::json::parse(arguments)));
+  }
   std::expected<boost::json::value, CommandError> call(std::string_view name, std::string_view arguments = "{}") {
-    return boost::asio::co_spawn(runtime.executor(), invoke(context, std::string(name), boost::json::parse(arguments)),
-                                 boost::asio::use_future)
-        .get();
+    return call_in(context, name, arguments);
   }
 
   TempDir root;
@@ -36,7 +39,11 @@ class CommandBridgeTest : public ::testing::Test {
 };
 
 TEST_F(CommandBridgeTest, AnswersExactlyTheTwelveNames) {
-  EXPECT_EQ(command_names().size(), 12u);
+  const std::vector<std::string_view> names(command_names().begin(), command_names().end());
+  EXPECT_EQ(names, (std::vector<std::string_view>{
+                       "retrieve_local_theme_list", "fetch_remote_theme_catalog", "resolve_cached_image", "cdp_status",
+                       "set_window_appearance", "get_cdp_port", "set_cdp_port", "apply_theme", "restore_theme",
+                       "download_theme", "install_theme", "delete_theme"}));
   const auto unknown = call("applyTheme");
   ASSERT_FALSE(unknown);
   EXPECT_EQ(unknown.error().kind, CommandError::Kind::refused);
@@ -91,10 +98,7 @@ TEST_F(CommandBridgeTest, SetCdpPortLogsTheLaunchersSentenceOnSuccess) {
   testing::LogCapture logs("info");
   ScriptedLauncher running{std::string("Codex already exposing CDP on port 4000")};
   AppContext with_codex{runtime, shell, running, context.paths, default_cdp_port};
-  const auto result = boost::asio::co_spawn(runtime.executor(),
-                                            invoke(with_codex, "set_cdp_port", boost::json::parse(R"({"port":4000})")),
-                                            boost::asio::use_future)
-                          .get();
+  const auto result = call_in(with_codex, "set_cdp_port", R"({"port":4000})");
   EXPECT_EQ(result.value(), 4000);
   EXPECT_THAT(logs.text(), HasSubstr("info tintorel_app_lib::commands: Codex already exposing CDP on port 4000"));
 }
@@ -119,12 +123,7 @@ TEST_F(CommandBridgeTest, SetWindowAppearancePaintsTheWindowOrSucceedsWithout) {
 
   RecordingShell windowed(true);
   AppContext with_window{runtime, windowed, launcher, context.paths, default_cdp_port};
-  const auto paint = [&](const char* arguments) {
-    return boost::asio::co_spawn(runtime.executor(),
-                                 invoke(with_window, "set_window_appearance", boost::json::parse(arguments)),
-                                 boost::asio::use_future)
-        .get();
-  };
+  const auto paint = [&](const char* arguments) { return call_in(with_window, "set_window_appearance", arguments); };
   EXPECT_EQ(paint(R"({"dark":true})").value(), nullptr);
   EXPECT_EQ(windowed.background()->red, 28);
   EXPECT_EQ(paint(R"({"dark":false})").value(), nullptr);
