@@ -4,6 +4,7 @@
 #include "json/strict_parse.hpp"
 #include "package/theme_id.hpp"
 #include "package/theme_version.hpp"
+#include "text/ascii.hpp"
 #include "text/trim.hpp"
 
 #include <fmt/format.h>
@@ -258,13 +259,6 @@ Expected<ThemePackageFile> read_package(const Record& r) {
                           std::move(*assets)};
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 // `text` in double quotes, with quotes, backslashes and control characters escaped.
 std::string quoted(std::string_view text) {
   std::string out = "\"";
@@ -288,7 +282,7 @@ std::string quoted(std::string_view text) {
 
 // The checks that follow a successful reading, in their fixed order.
 Expected<void> check_package(const ThemePackageFile& file) {
-  if (!equals_ignoring_ascii_case(text::trim_whitespace(file.format), "tintorel")) {
+  if (!text::equals_ignoring_ascii_case(text::trim_whitespace(file.format), "tintorel")) {
     return std::unexpected(fmt::format("unsupported package format {} (expected tintorel)", quoted(file.format)));
   }
   if (file.schema_version != 1) {
