@@ -48,8 +48,7 @@ std::expected<std::uint32_t, std::string> read_theme_version(const boost::json::
     return static_cast<std::uint32_t>(*u);
   }
   if (const auto* s = value.if_string()) return version_from_string(*s);
-  return std::unexpected(
-      fmt::format("invalid type: {}, expected a non-negative integer or version string", json::describe(value)));
+  return std::unexpected(json::invalid_type(value, "a non-negative integer or version string"));
 }
 
 }  // namespace tintorel::package

@@ -15,9 +15,15 @@ struct SelectorCheck {
   bool operator==(const SelectorCheck&) const = default;
 };
 
+struct VerificationWhen {
+  std::vector<std::string> any;  // CSS selectors
+
+  bool operator==(const VerificationWhen&) const = default;
+};
+
 struct VerificationContext {
   std::string name;
-  std::vector<std::string> when_any;  // CSS selectors of `when.any`
+  VerificationWhen when;
   std::vector<SelectorCheck> required;
   std::vector<SelectorCheck> recommended;
 
@@ -36,6 +42,6 @@ struct Verification {
 // Reads a target's raw `verification` value; null means no checks. The lists may be
 // absent but not null:
 //   {"required":null} -> "invalid type: null, expected a sequence"
-std::expected<Verification, std::string> read_verification(const boost::json::value& raw);
+std::expected<Verification, std::string> read_verification(boost::json::value& raw);
 
 }  // namespace tintorel::package
