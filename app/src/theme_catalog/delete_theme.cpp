@@ -32,7 +32,7 @@ std::expected<int, std::string> remove_packages_of(const std::filesystem::path& 
   if (!packages) return std::unexpected(fmt::format("failed to read user themes dir {}", user_dir.string()));
   int removed = 0;
   for (const FolderPackage& package : *packages) {
-    if (package.listed.id != theme_id || !lies_inside(package.path, user_dir)) continue;
+    if (package.summary.id != theme_id || !lies_inside(package.path, user_dir)) continue;
     const auto path = canonical_or_absolute(package.path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) continue;

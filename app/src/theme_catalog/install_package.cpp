@@ -101,7 +101,7 @@ std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& 
   }
   supersede(*user_dir, summary->id, target, cache);
 
-  return local_row(target, to_listed(std::move(*summary)), ThemeSource::installed);
+  return local_row(target, *summary, ThemeSource::installed);
 }
 
 void supersede(const std::filesystem::path& user_dir, std::string_view theme_id, const std::filesystem::path& kept,
@@ -110,7 +110,7 @@ void supersede(const std::filesystem::path& user_dir, std::string_view theme_id,
   if (!packages) return;
   const auto kept_path = canonical_or_given(kept);
   for (const FolderPackage& package : *packages) {
-    if (package.listed.id != theme_id || canonical_or_given(package.path) == kept_path) continue;
+    if (package.summary.id != theme_id || canonical_or_given(package.path) == kept_path) continue;
     std::error_code error;
     std::filesystem::remove(package.path, error);
     if (error) {

@@ -39,7 +39,7 @@ class UniqueRows {
 void scan(const std::filesystem::path& folder, ThemeSource source, SummaryCache& cache, UniqueRows& rows) {
   auto packages = read_package_folder(folder, cache);
   if (!packages) return;
-  for (const FolderPackage& package : *packages) rows.offer(local_row(package.path, package.listed, source));
+  for (const FolderPackage& package : *packages) rows.offer(local_row(package.path, package.summary, source));
 }
 
 void sort_rows(std::vector<ThemeMetadata>& rows) {
@@ -58,16 +58,16 @@ void sort_rows(std::vector<ThemeMetadata>& rows) {
 
 }  // namespace
 
-ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& listed, ThemeSource source) {
+ThemeMetadata local_row(const std::filesystem::path& path, const package::PackageSummary& summary, ThemeSource source) {
   return ThemeMetadata{
-      .id = listed.id,
-      .name = listed.name,
+      .id = summary.id,
+      .name = summary.name,
       .location = path.string(),
-      .preview_img = listed.preview_img,
-      .preview_colors = {listed.preview_colors.begin(), listed.preview_colors.end()},
+      .preview_img = summary.preview_img,
+      .preview_colors = {summary.preview_colors.begin(), summary.preview_colors.end()},
       .is_applied = false,
       .source = source,
-      .version = listed.version,
+      .version = summary.version,
       .remote_version = std::nullopt,
       .update_available = false,
       .theme_url = std::nullopt,

@@ -19,6 +19,6 @@ std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
                                              const std::optional<std::string>& applied_theme_id, SummaryCache& cache);
 
 // The row of one package file.
-ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& listed, ThemeSource source);
+ThemeMetadata local_row(const std::filesystem::path& path, const package::PackageSummary& summary, ThemeSource source);
 
 }  // namespace tintorel::app
