@@ -35,6 +35,13 @@ std::optional<package::PackageSummary> SummaryCache::summary(const std::filesyst
   return summary;
 }
 
+void SummaryCache::remember(const std::filesystem::path& path, package::PackageSummary summary) {
+  const auto identity = platform::file_identity(path);
+  if (!identity || !identity->regular_file) return;
+  std::lock_guard lock(mutex_);
+  entries_.insert_or_assign(path.string(), Entry{*identity, std::move(summary)});
+}
+
 void SummaryCache::forget_others_in(const std::filesystem::path& folder,
                                     const std::vector<std::filesystem::path>& present) {
   std::unordered_set<std::string> kept;

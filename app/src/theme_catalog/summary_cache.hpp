@@ -22,6 +22,10 @@ class SummaryCache {
   // package (a link, a folder, too large, unreadable, not a valid package).
   std::optional<package::PackageSummary> summary(const std::filesystem::path& path);
 
+  // Records the summary of a file this process has just written from bytes it had
+  // already read, so that the file is not read back: its identity is taken now.
+  void remember(const std::filesystem::path& path, package::PackageSummary summary);
+
   // Forgets the files of `folder` that are not in `present`: they left the folder.
   void forget_others_in(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& present);
 

@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::string_view log_target = "tintorel_core::package";
 
-std::expected<void, std::string> take_targets(ThemePackageFile& file, const std::filesystem::path& path,
+std::expected<void, std::string> take_targets(const ThemePackageFile& file, const std::filesystem::path& path,
                                               ThemePackage& package) {
-  for (auto& [key, target] : file.targets) {
+  for (const auto& [key, target] : file.targets) {
     if (references_external_resource(target.css)) {
       return std::unexpected(
           fmt::format("targets.{}.css contains an external resource; only embedded data URLs are supported", key));
@@ -21,12 +21,12 @@ std::expected<void, std::string> take_targets(ThemePackageFile& file, const std:
       auto verification = read_verification(target.verification);
       if (!verification) return std::unexpected(fmt::format("targets.{}.verification: {}", key, verification.error()));
       if (key == "codex") {
-        package.codex.css = std::move(target.css);
+        package.codex.css = target.css;
         if (target.options && target.options->renderer_profile) package.codex.renderer_profile = *target.options->renderer_profile;
-        if (target.options) package.codex.base_theme = std::move(target.options->base_theme);
+        if (target.options) package.codex.base_theme = target.options->base_theme;
         package.codex.verification = std::move(*verification);
       } else {
-        package.workbuddy = WorkBuddyTarget{std::move(target.css), std::move(*verification)};
+        package.workbuddy = WorkBuddyTarget{target.css, std::move(*verification)};
       }
     } else {
       log::warn(log_target, "skipping unsupported package target `{}` in {}", key, path.string());
@@ -53,18 +53,22 @@ void take_images(const PackageAssetsIn& assets, ThemePackage& package) {
 
 }  // namespace
 
+std::expected<ThemePackage, std::string> load_theme_package(const ThemePackageFile& file,
+                                                            const std::filesystem::path& path) {
+  ThemePackage package;
+  if (auto targets = take_targets(file, path, package); !targets) return std::unexpected(std::move(targets.error()));
+  if (file.assets) take_images(*file.assets, package);
+  package.id = file.theme.id;
+  package.display_name = file.theme.display_name;
+  package.version = file.theme.version;
+  package.copy = read_brand_copy(file.theme.copy);
+  return package;
+}
+
 std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path) {
   auto file = load_package_file(path);
   if (!file) return std::unexpected(std::move(file.error()));
-
-  ThemePackage package;
-  if (auto targets = take_targets(*file, path, package); !targets) return std::unexpected(std::move(targets.error()));
-  if (file->assets) take_images(*file->assets, package);
-  package.id = std::move(file->theme.id);
-  package.display_name = std::move(file->theme.display_name);
-  package.version = file->theme.version;
-  package.copy = read_brand_copy(file->theme.copy);
-  return package;
+  return load_theme_package(*file, path);
 }
 
 }  // namespace tintorel::package

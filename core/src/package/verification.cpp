@@ -36,9 +36,10 @@ constexpr json::Schema<Verification> verification_schema{"struct Verification", 
 
 }  // namespace
 
-std::expected<Verification, std::string> read_verification(boost::json::value& raw) {
+std::expected<Verification, std::string> read_verification(const boost::json::value& raw) {
   if (raw.is_null()) return Verification{};
-  return json::record<verification_schema>(raw, json::Place());
+  boost::json::value block = raw;  // the reader works on a value it may change; the block is small
+  return json::record<verification_schema>(block, json::Place());
 }
 
 }  // namespace tintorel::package

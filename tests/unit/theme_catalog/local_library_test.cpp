@@ -1,12 +1,15 @@
 #include "state/settings_store.hpp"
 #include "log_capture.hpp"
 #include "package/load_package_file.hpp"
+#include "package/package_summary.hpp"
 #include "temp_dir.hpp"
 #include "theme_catalog/delete_theme.hpp"
 #include "theme_catalog/install_package.hpp"
 #include "theme_catalog/local_themes.hpp"
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -153,6 +156,34 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
   EXPECT_EQ(row->source, ThemeSource::installed);
   EXPECT_EQ(row->version, 2u);
   EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
+}
+
+// The bytes are read once: the package's warnings appear once, naming the installed
+// file, and neither superseding nor the next listing reads the new file back.
+TEST_F(LocalLibraryTest, InstallReadsThePackageOnce) {
+  write_file(user / "ocean-1.tintorel", package_text("ocean", 1, "Ocean"));
+  auto package = boost::json::parse(package_text("ocean", 2, "Ocean")).as_object();
+  package["targets"].as_object()["foo"] = {{"css", "a{}"}};
+  const std::size_t chars = package::max_preview_base64_chars + 1;
+  package["assets"] = {{"images", {{"hero", {{"filename", "h.png"}, {"base64", std::string(chars, 'A')}}}}}};
+
+  LogCapture log;
+  const auto row = install_package_bytes(paths, boost::json::serialize(package), cache);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_FALSE(row->preview_img);
+  EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-2.tintorel"});
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, std::nullopt, cache).size(), 1u);
+
+  const std::string text = log.text();
+  const auto count = [&](std::string_view line) {
+    int found = 0;
+    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++found;
+    return found;
+  };
+  const std::string installed = (user / "ocean-2.tintorel").string();
+  EXPECT_EQ(count("preview art too large"), 1) << text;
+  EXPECT_EQ(count(fmt::format("preview art too large ({} base64 chars) in {},", chars, installed)), 1) << text;
+  EXPECT_EQ(count("skipping unsupported package target `foo` in " + installed + "\n"), 1) << text;
 }
 
 TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
