@@ -81,7 +81,7 @@ std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& 
   // The one reading of the bytes serves the full load's checks and the summary; the
   // package's warnings name the file it is about to become.
   const auto target = *user_dir / fmt::format("{}-{}.tintorel", file->theme.id, file->theme.version);
-  if (const auto loaded = package::load_theme_package(*file, target); !loaded) return std::unexpected(loaded.error());
+  if (auto checked = package::check_theme_package(*file, target); !checked) return std::unexpected(checked.error());
   package::PackageSummary summary = package::summarise_package(std::move(*file), target);
 
   const auto staging = stage(*user_dir, content);
