@@ -6,14 +6,11 @@
 //                                        copying the rows' bytes into the output once
 // and the peak memory of a cold listing (in a child process) beside the largest package.
 // Ratios use CPU time: the machine is shared, and wall time then measures the neighbours.
+#include "bench_package.hpp"
 #include "state/app_paths.hpp"
 #include "theme_catalog/local_themes.hpp"
 
 #include <benchmark/benchmark.h>
-#include <boost/json/serialize.hpp>
-#include <fmt/format.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,6 +25,7 @@
 namespace {
 
 using namespace tintorel;
+using bench::package_text;
 namespace fs = std::filesystem;
 
 constexpr int large_packages = 100;
@@ -41,30 +39,6 @@ struct Library {
   std::uintmax_t largest = 0;
   std::uintmax_t total = 0;
 };
-
-std::string base64_of_random_bytes(std::size_t size) {
-  std::string bytes(size, '\0');
-  RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(size));
-  std::string text(4 * ((size + 2) / 3), '\0');
-  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                  static_cast<int>(size));
-  return text;
-}
-
-std::string package_text(int index, std::size_t picture_bytes) {
-  boost::json::object package{
-      {"format", "tintorel"},
-      {"schemaVersion", 1},
-      {"theme", {{"id", fmt::format("theme-{:03}", index)}, {"displayName", fmt::format("Theme {:03}", index)}, {"version", 1}}},
-      {"targets",
-       {{"codex", {{"css", "main.main-surface{background:var(--tintorel-surface)}"},
-                   {"options", {{"baseTheme", {{"accent", "#336699"}, {"surface", "#F0F4F8"}, {"ink", "#102030"}}}}}}}}},
-  };
-  if (picture_bytes > 0) {
-    package["assets"] = {{"images", {{"hero", {{"filename", "hero.png"}, {"base64", base64_of_random_bytes(picture_bytes)}}}}}};
-  }
-  return boost::json::serialize(package);
-}
 
 Library& library() {
   static Library made = [] {

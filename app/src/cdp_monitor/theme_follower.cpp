@@ -21,9 +21,8 @@ constexpr std::chrono::milliseconds injection_budget = 120s;
 
 // The applied theme's payload, from its package in the library.
 std::expected<inject::RenderedTheme, std::string> render_applied(const AppPaths& paths, const std::string& theme_id) {
-  const auto rows = list_local_themes(paths, builtin_themes_dir(), std::nullopt, process_summary_cache());
-  const auto row = std::ranges::find(rows, theme_id, &ThemeMetadata::id);
-  if (row == rows.end()) return std::unexpected("theme `" + theme_id + "` is not in the library");
+  const auto row = find_local_theme(paths, builtin_themes_dir(), theme_id, process_summary_cache());
+  if (!row) return std::unexpected("theme `" + theme_id + "` is not in the library");
   const auto package = package::load_theme_package(row->location);
   if (!package) return std::unexpected(package.error());
   return inject::render_theme(*package);

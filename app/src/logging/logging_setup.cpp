@@ -1,6 +1,7 @@
 #include "logging/logging_setup.hpp"
 
 #include "log/log.hpp"
+#include "text/trim.hpp"
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -13,8 +14,6 @@ namespace {
 
 constexpr std::size_t log_file_limit = 5 * 1024 * 1024;
 constexpr std::size_t log_files_kept = 3;
-
-bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::shared_ptr<spdlog::sinks::sink> console_sink(ConsoleStream console) {
   if (console == ConsoleStream::standard_output) return std::make_shared<spdlog::sinks::stdout_sink_mt>();
@@ -40,7 +39,7 @@ std::shared_ptr<spdlog::sinks::sink> file_sink(const AppPaths& paths) {
 LoggingSetup configure_logging(ConsoleStream console, const AppPaths& paths) {
   const char* variable = std::getenv(log_filter_variable);
   log::Filter filter;
-  if (variable != nullptr && !is_blank(variable)) {
+  if (variable != nullptr && !text::trim_whitespace(variable).empty()) {
     std::vector<std::string> problems;
     filter = log::Filter::parse(variable, problems);
     for (const std::string& problem : problems) std::fprintf(stderr, "warning: %s: %s\n", log_filter_variable, problem.c_str());

@@ -32,7 +32,7 @@ std::expected<int, std::string> remove_packages_of(const std::filesystem::path& 
   if (!packages) return std::unexpected(fmt::format("failed to read user themes dir {}", user_dir.string()));
   int removed = 0;
   for (const FolderPackage& package : *packages) {
-    if (package.listed.id != theme_id || !lies_inside(package.path, user_dir)) continue;
+    if (package.summary.id != theme_id || !lies_inside(package.path, user_dir)) continue;
     const auto path = canonical_or_absolute(package.path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) continue;
@@ -48,9 +48,8 @@ std::expected<int, std::string> remove_packages_of(const std::filesystem::path& 
 std::expected<void, std::string> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
                                                         const std::optional<std::filesystem::path>& builtin_dir,
                                                         std::string_view theme_id, SummaryCache& cache) {
-  const auto rows = list_local_themes(paths, builtin_dir, std::nullopt, cache);
-  const auto row = std::ranges::find(rows, theme_id, &ThemeMetadata::id);
-  if (row == rows.end()) return std::unexpected(fmt::format("theme id `{}` not found", theme_id));
+  const auto row = find_local_theme(paths, builtin_dir, theme_id, cache);
+  if (!row) return std::unexpected(fmt::format("theme id `{}` not found", theme_id));
   if (row->source != ThemeSource::installed) {
     return std::unexpected("only installed themes can be deleted (built-in themes are protected)");
   }

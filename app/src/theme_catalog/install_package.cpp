@@ -70,38 +70,31 @@ std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& 
   if (content.size() > package::max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit", package::max_package_bytes >> 20));
   }
-  if (!package::parse_package_text(content)) {
+  auto file = package::parse_package_text(content);
+  if (!file) {
     return std::unexpected(
         "file is not a valid theme package (expected JSON with format tintorel, theme, and targets.codex)");
   }
   const auto user_dir = user_themes_dir(paths);
   if (!user_dir) return std::unexpected(user_dir.error());
 
+  // The one reading of the bytes serves the full load's checks and the summary; the
+  // package's warnings name the file it is about to become.
+  const auto target = *user_dir / fmt::format("{}-{}.tintorel", file->theme.id, file->theme.version);
+  if (auto checked = package::check_theme_package(*file, target); !checked) return std::unexpected(checked.error());
+  package::PackageSummary summary = package::summarise_package(std::move(*file), target);
+
   const auto staging = stage(*user_dir, content);
   if (!staging) return std::unexpected("failed to stage install: " + staging.error());
-  const auto discard_staging = [&] {
-    std::error_code ignored;
-    std::filesystem::remove(*staging, ignored);
-  };
-  const auto loaded = package::load_theme_package(*staging);
-  if (!loaded) {
-    discard_staging();
-    return std::unexpected(loaded.error());
-  }
-  auto summary = package::summarise_package_file(*staging);
-  if (!summary) {
-    discard_staging();
-    return std::unexpected(summary.error());
-  }
-
   // The rename replaces an older file of the same id and version in one step.
-  const auto target = *user_dir / fmt::format("{}-{}.tintorel", summary->id, summary->version);
   if (auto moved = move_into_place(*staging, target); !moved) {
     return std::unexpected("failed to save theme package: " + moved.error());
   }
-  supersede(*user_dir, summary->id, target, cache);
+  // Superseding and the next listings find the new file in the cache, not on disk.
+  cache.remember(target, summary);
+  supersede(*user_dir, summary.id, target, cache);
 
-  return local_row(target, to_listed(std::move(*summary)), ThemeSource::installed);
+  return local_row(target, summary, ThemeSource::installed);
 }
 
 void supersede(const std::filesystem::path& user_dir, std::string_view theme_id, const std::filesystem::path& kept,
@@ -110,7 +103,7 @@ void supersede(const std::filesystem::path& user_dir, std::string_view theme_id,
   if (!packages) return;
   const auto kept_path = canonical_or_given(kept);
   for (const FolderPackage& package : *packages) {
-    if (package.listed.id != theme_id || canonical_or_given(package.path) == kept_path) continue;
+    if (package.summary.id != theme_id || canonical_or_given(package.path) == kept_path) continue;
     std::error_code error;
     std::filesystem::remove(package.path, error);
     if (error) {

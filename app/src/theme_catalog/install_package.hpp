@@ -12,13 +12,13 @@
 namespace tintorel::app {
 
 // Adds a package to the user themes folder as "{id}-{version}.tintorel" and removes
-// every other file of that id there. The bytes go to a staging file first and must
-// pass the full load before they take the final name, so a working package is never
-// replaced by a broken one. Errors:
+// every other file of that id there. The bytes are read once, must pass the full load
+// before anything is written, then go to a staging file that takes the final name, so
+// a working package is never replaced by a broken one. Errors, in this order:
 //   "theme package exceeds 30MB limit"
 //   "file is not a valid theme package (expected JSON with format tintorel, theme, and targets.codex)"
-//   the user themes folder's error, "failed to stage install: {reason}", the full load's
-//   error, "failed to save theme package: {reason}"
+//   the user themes folder's error, the full load's error, "failed to stage install: {reason}",
+//   "failed to save theme package: {reason}"
 std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& paths, std::string_view content,
                                                                  SummaryCache& cache);
 

@@ -36,10 +36,25 @@ class UniqueRows {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-void scan(const std::filesystem::path& folder, ThemeSource source, SummaryCache& cache, UniqueRows& rows) {
-  auto packages = read_package_folder(folder, cache);
-  if (!packages) return;
-  for (const FolderPackage& package : *packages) rows.offer(local_row(package.path, package.listed, source));
+// The rows of the built-in folder (when there is one), then of the user themes folder,
+// one per id; with `only_id`, the row of that id alone.
+std::vector<ThemeMetadata> unique_rows(const AppPaths& paths, const std::optional<std::filesystem::path>& builtin_dir,
+                                       std::optional<std::string_view> only_id, SummaryCache& cache) {
+  UniqueRows unique;
+  const auto scan = [&](const std::filesystem::path& folder, ThemeSource source) {
+    const auto packages = read_package_folder(folder, cache);
+    if (!packages) return;
+    for (const FolderPackage& package : *packages) {
+      if (!only_id || package.summary.id == *only_id) unique.offer(local_row(package.path, package.summary, source));
+    }
+  };
+  if (builtin_dir) scan(*builtin_dir, ThemeSource::builtin);
+  if (const auto user_dir = user_themes_dir(paths); user_dir) {
+    scan(*user_dir, ThemeSource::installed);
+  } else {
+    log::warn(log_target, "user themes dir unavailable: {}", user_dir.error());
+  }
+  return unique.take();
 }
 
 void sort_rows(std::vector<ThemeMetadata>& rows) {
@@ -58,16 +73,16 @@ void sort_rows(std::vector<ThemeMetadata>& rows) {
 
 }  // namespace
 
-ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& listed, ThemeSource source) {
+ThemeMetadata local_row(const std::filesystem::path& path, const package::PackageSummary& summary, ThemeSource source) {
   return ThemeMetadata{
-      .id = listed.id,
-      .name = listed.name,
+      .id = summary.id,
+      .name = summary.name,
       .location = path.string(),
-      .preview_img = listed.preview_img,
-      .preview_colors = {listed.preview_colors.begin(), listed.preview_colors.end()},
+      .preview_img = summary.preview_img,
+      .preview_colors = {summary.preview_colors.begin(), summary.preview_colors.end()},
       .is_applied = false,
       .source = source,
-      .version = listed.version,
+      .version = summary.version,
       .remote_version = std::nullopt,
       .update_available = false,
       .theme_url = std::nullopt,
@@ -77,18 +92,18 @@ ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& 
 std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
                                              const std::optional<std::filesystem::path>& builtin_dir,
                                              const std::optional<std::string>& applied_theme_id, SummaryCache& cache) {
-  UniqueRows unique;
-  if (builtin_dir) scan(*builtin_dir, ThemeSource::builtin, cache, unique);
-  if (const auto user_dir = user_themes_dir(paths); user_dir) {
-    scan(*user_dir, ThemeSource::installed, cache, unique);
-  } else {
-    log::warn(log_target, "user themes dir unavailable: {}", user_dir.error());
-  }
-
-  std::vector<ThemeMetadata> rows = unique.take();
+  std::vector<ThemeMetadata> rows = unique_rows(paths, builtin_dir, std::nullopt, cache);
   for (ThemeMetadata& row : rows) row.is_applied = row.id == applied_theme_id;
   sort_rows(rows);
   return rows;
+}
+
+std::optional<ThemeMetadata> find_local_theme(const AppPaths& paths,
+                                              const std::optional<std::filesystem::path>& builtin_dir,
+                                              std::string_view theme_id, SummaryCache& cache) {
+  std::vector<ThemeMetadata> rows = unique_rows(paths, builtin_dir, theme_id, cache);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
 }
 
 }  // namespace tintorel::app

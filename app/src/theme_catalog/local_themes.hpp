@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tintorel::app {
@@ -18,7 +19,13 @@ std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
                                              const std::optional<std::filesystem::path>& builtin_dir,
                                              const std::optional<std::string>& applied_theme_id, SummaryCache& cache);
 
+// The row the listing shows for `theme_id` (not marked applied), or nullopt when the
+// library has no such theme; found without building or sorting the other rows.
+std::optional<ThemeMetadata> find_local_theme(const AppPaths& paths,
+                                              const std::optional<std::filesystem::path>& builtin_dir,
+                                              std::string_view theme_id, SummaryCache& cache);
+
 // The row of one package file.
-ThemeMetadata local_row(const std::filesystem::path& path, const ListedPackage& listed, ThemeSource source);
+ThemeMetadata local_row(const std::filesystem::path& path, const package::PackageSummary& summary, ThemeSource source);
 
 }  // namespace tintorel::app

@@ -13,7 +13,7 @@ std::expected<std::vector<FolderPackage>, std::string> read_package_folder(const
     const std::filesystem::path& path = entries->path();
     if (path.filename().string().starts_with('.')) continue;
     examined.push_back(path);
-    if (auto listed = cache.summary(path)) packages.push_back({path, std::move(*listed)});
+    if (auto summary = cache.summary(path)) packages.push_back({path, std::move(*summary)});
   }
   cache.forget_others_in(folder, examined);
   return packages;

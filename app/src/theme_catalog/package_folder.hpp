@@ -9,9 +9,11 @@
 
 namespace tintorel::app {
 
+// A usable package found in a folder: its summary and the file it came from, before
+// it becomes a row of the listing.
 struct FolderPackage {
   std::filesystem::path path;
-  ListedPackage listed;
+  package::PackageSummary summary;
 };
 
 // The usable packages directly inside `folder`, in the order the system lists them.

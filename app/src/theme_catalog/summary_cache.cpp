@@ -9,22 +9,15 @@ namespace tintorel::app {
 namespace {
 
 // One read serves both the usable-package test and the summary.
-std::optional<ListedPackage> read_summary(const std::filesystem::path& path) {
+std::optional<package::PackageSummary> read_summary(const std::filesystem::path& path) {
   auto file = package::load_package_file(path);
   if (!file) return std::nullopt;
-  return to_listed(package::summarise_package(std::move(*file), path));
+  return package::summarise_package(std::move(*file), path);
 }
 
 }  // namespace
 
-ListedPackage to_listed(package::PackageSummary summary) {
-  std::shared_ptr<const package::PreviewImage> preview;
-  if (summary.preview_img) preview = std::make_shared<const package::PreviewImage>(std::move(*summary.preview_img));
-  return ListedPackage{std::move(summary.id), std::move(summary.name), summary.version,
-                       std::move(summary.preview_colors), std::move(preview)};
-}
-
-std::optional<ListedPackage> SummaryCache::summary(const std::filesystem::path& path) {
+std::optional<package::PackageSummary> SummaryCache::summary(const std::filesystem::path& path) {
   // The identity is taken before the read: a change during the read leaves a newer
   // identity on disk, so the entry is never served for it.
   const auto identity = platform::file_identity(path);
@@ -33,13 +26,20 @@ std::optional<ListedPackage> SummaryCache::summary(const std::filesystem::path& 
   {
     std::lock_guard lock(mutex_);
     if (auto found = entries_.find(key); found != entries_.end() && found->second.identity == *identity) {
-      return found->second.listed;
+      return found->second.summary;
     }
   }
-  auto listed = read_summary(path);
+  auto summary = read_summary(path);
   std::lock_guard lock(mutex_);
-  entries_.insert_or_assign(key, Entry{*identity, listed});
-  return listed;
+  entries_.insert_or_assign(key, Entry{*identity, summary});
+  return summary;
+}
+
+void SummaryCache::remember(const std::filesystem::path& path, package::PackageSummary summary) {
+  const auto identity = platform::file_identity(path);
+  if (!identity || !identity->regular_file) return;
+  std::lock_guard lock(mutex_);
+  entries_.insert_or_assign(path.string(), Entry{*identity, std::move(summary)});
 }
 
 void SummaryCache::forget_others_in(const std::filesystem::path& folder,

@@ -3,10 +3,7 @@
 #include "package/package_summary.hpp"
 #include "platform/file_identity.hpp"
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,18 +11,6 @@
 #include <vector>
 
 namespace tintorel::app {
-
-// What the library needs of one package file (its summary), with the preview picture
-// shared with the rows built from it.
-struct ListedPackage {
-  std::string id;
-  std::string name;
-  std::uint32_t version = 0;
-  std::array<std::string, 3> preview_colors;
-  std::shared_ptr<const package::PreviewImage> preview_img;  // null when there is none
-};
-
-ListedPackage to_listed(package::PackageSummary summary);
 
 // Remembers, per path, what reading a file gave, so that listing an unchanged library
 // reads nothing. An entry is only served while the file's identity, size and
@@ -35,7 +20,11 @@ class SummaryCache {
  public:
   // The summary of the regular file at `path`, or nullopt when it is no usable
   // package (a link, a folder, too large, unreadable, not a valid package).
-  std::optional<ListedPackage> summary(const std::filesystem::path& path);
+  std::optional<package::PackageSummary> summary(const std::filesystem::path& path);
+
+  // Records the summary of a file this process has just written from bytes it had
+  // already read, so that the file is not read back: its identity is taken now.
+  void remember(const std::filesystem::path& path, package::PackageSummary summary);
 
   // Forgets the files of `folder` that are not in `present`: they left the folder.
   void forget_others_in(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& present);
@@ -43,7 +32,7 @@ class SummaryCache {
  private:
   struct Entry {
     platform::FileIdentity identity;
-    std::optional<ListedPackage> listed;
+    std::optional<package::PackageSummary> summary;
   };
 
   std::mutex mutex_;

@@ -18,7 +18,9 @@ enum class ThemeSource { builtin, installed, remote };
 // "builtin", "installed", "remote"
 std::string_view source_name(ThemeSource source);
 
-// One theme as the library and catalog pages show it.
+// One theme as the library and catalog pages show it: a package's summary with where
+// it comes from (source, file), whether it is the applied theme, and what the catalog
+// knows of it; a catalog theme that is not on this machine has the catalog's part only.
 struct ThemeMetadata {
   std::string id;
   std::string name;

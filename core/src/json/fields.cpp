@@ -8,10 +8,6 @@
 namespace tintorel::json {
 namespace {
 
-std::string invalid_type(const boost::json::value& value, std::string_view expected) {
-  return fmt::format("invalid type: {}, expected {}", describe(value), expected);
-}
-
 std::string invalid_value(const boost::json::value& value, std::string_view expected) {
   return fmt::format("invalid value: {}, expected {}", describe(value), expected);
 }
@@ -46,6 +42,10 @@ std::string describe(const boost::json::value& value) {
     case boost::json::kind::object: return "map";
   }
   return "value";
+}
+
+std::string invalid_type(const boost::json::value& value, std::string_view expected) {
+  return fmt::format("invalid type: {}, expected {}", describe(value), expected);
 }
 
 template <>

@@ -22,6 +22,10 @@ std::expected<T, std::string> value_as(const boost::json::value& value);
 // "string \"x\"", "integer `5`", "floating point `1.5`", "boolean `true`", "null", "map", "sequence"
 std::string describe(const boost::json::value& value);
 
+// The reader's text for a value of the wrong kind:
+//   invalid_type(true, "a string") -> "invalid type: boolean `true`, expected a string"
+std::string invalid_type(const boost::json::value& value, std::string_view expected);
+
 template <class T>
 std::expected<T, std::string> field(const boost::json::object& object, std::string_view key) {
   const boost::json::value* value = object.if_contains(key);

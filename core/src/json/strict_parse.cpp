@@ -1,5 +1,7 @@
 #include "json/strict_parse.hpp"
 
+#include "json/pointer.hpp"
+
 #include <boost/json/basic_parser_impl.hpp>
 #include <fmt/format.h>
 
@@ -115,12 +117,8 @@ class StrictBuilder {
     std::string path;
     for (std::size_t i = 1; i < stack_.size(); ++i) {
       const Frame& parent = stack_[i - 1];
-      path += '/';
-      if (parent.container.is_array()) {
-        path += std::to_string(parent.container.get_array().size());
-      } else {
-        for (char c : parent.key) path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-      }
+      append_pointer_token(path, parent.container.is_array() ? std::to_string(parent.container.get_array().size())
+                                                              : parent.key);
     }
     return path;
   }

@@ -1,17 +1,13 @@
 #include "log/filter.hpp"
 
+#include "text/trim.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 
 namespace tintorel::log {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // "debug" -> every target at debug; "a::b" -> a::b at every level; "a::b=warn" -> a::b at warn.
 std::optional<Filter::Directive> parse_directive(std::string_view item) {
@@ -21,8 +17,8 @@ std::optional<Filter::Directive> parse_directive(std::string_view item) {
     if (item.find_first_of(" \t/") != std::string_view::npos) return std::nullopt;
     return Filter::Directive{std::string(item), Level::trace};
   }
-  const std::string_view target = trimmed(item.substr(0, equals));
-  const auto level = parse_level(trimmed(item.substr(equals + 1)));
+  const std::string_view target = text::trim_whitespace(item.substr(0, equals));
+  const auto level = parse_level(text::trim_whitespace(item.substr(equals + 1)));
   if (target.empty() || !level) return std::nullopt;
   return Filter::Directive{std::string(target), *level};
 }
@@ -48,7 +44,7 @@ Filter Filter::parse(std::string_view text, std::vector<std::string>& problems) 
 
   while (!items.empty()) {
     const auto comma = items.find(',');
-    const std::string_view item = trimmed(items.substr(0, comma));
+    const std::string_view item = text::trim_whitespace(items.substr(0, comma));
     items = comma == std::string_view::npos ? std::string_view{} : items.substr(comma + 1);
     if (item.empty()) continue;
     if (auto directive = parse_directive(item)) {

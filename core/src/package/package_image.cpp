@@ -1,17 +1,15 @@
 #include "package/package_image.hpp"
 
+#include "text/ascii.hpp"
 #include "text/trim.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace tintorel::package {
 
 std::string mime_from_filename(std::string_view filename) {
   // The file system's reading of a name: ".jpg" alone is a hidden file without extension.
-  std::string extension = std::filesystem::path(filename).extension().string();
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string extension = text::to_ascii_lowercase(std::filesystem::path(filename).extension().string());
   if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
   if (extension == ".webp") return "image/webp";
   if (extension == ".gif") return "image/gif";

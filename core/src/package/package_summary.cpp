@@ -48,19 +48,19 @@ std::size_t base64_chars(const PreviewImage& url) {
   return text::count_code_points(head_part) + text::count_code_points(body_part);
 }
 
-std::optional<PreviewImage> preview_img(ThemePackageFile& file, const std::filesystem::path& path) {
+std::shared_ptr<const PreviewImage> preview_img(ThemePackageFile& file, const std::filesystem::path& path) {
   ImageAssetIn* source = preview_source(file);
-  if (source == nullptr) return std::nullopt;
+  if (source == nullptr) return nullptr;
   const std::string_view trimmed = text::trim_whitespace(source->base64);
-  if (trimmed.empty()) return std::nullopt;
+  if (trimmed.empty()) return nullptr;
   const std::size_t offset = static_cast<std::size_t>(trimmed.data() - source->base64.data());
   const std::string head = trimmed.starts_with("data:image/") ? "" : "data:" + image_mime(*source) + ";base64,";
   PreviewImage url(head, std::move(source->base64), offset, trimmed.size());
 
   const std::size_t chars = base64_chars(url);
-  if (chars <= max_preview_base64_chars) return url;
+  if (chars <= max_preview_base64_chars) return std::make_shared<const PreviewImage>(std::move(url));
   log::warn(log_target, "preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace

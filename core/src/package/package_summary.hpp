@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace tintorel::package {
@@ -16,18 +16,17 @@ namespace tintorel::package {
 // listing (the card shows colours instead); the page still receives them.
 inline constexpr std::size_t max_preview_base64_chars = 3'500'000;
 
-// What the library listing shows of one package.
+// What the library lists of one package file. Its preview picture runs to megabytes:
+// the rows and cache entries built from a summary share it rather than copy it.
 struct PackageSummary {
   std::string id;
   std::string name;
   std::uint32_t version = 0;
-  std::array<std::string, 3> preview_colors;  // accent, surface, ink
-  std::optional<PreviewImage> preview_img;    // a data URL
-
-  bool operator==(const PackageSummary&) const = default;
+  std::array<std::string, 3> preview_colors;        // accent, surface, ink
+  std::shared_ptr<const PreviewImage> preview_img;  // a data URL; null when there is none
 };
 
-// The summary of a loaded package file, which gives up its preview picture's text;
+// The summary of a parsed package file, which gives up its preview picture's text;
 // `path` names it in the warning about an oversized preview picture.
 PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path);
 

@@ -1,269 +1,94 @@
 #include "package/parse_package.hpp"
 
-#include "json/fields.hpp"
+#include "json/record.hpp"
 #include "json/strict_parse.hpp"
 #include "package/theme_id.hpp"
 #include "package/theme_version.hpp"
+#include "text/ascii.hpp"
 #include "text/trim.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <algorithm>
-#include <initializer_list>
-#include <unordered_map>
 #include <vector>
 
 namespace tintorel::package {
 namespace {
 
-namespace bj = boost::json;
+// The document's records. Known keys may not repeat inside a record; maps (targets,
+// images), free JSON values (copy, verification) and unknown keys may, and then the
+// last value counts.
 
-template <class T>
-using Expected = std::expected<T, std::string>;
-
-// The repeated keys of the document by the JSON pointer of their object.
-using RepeatedKeys = std::unordered_map<std::string, std::vector<std::string>>;
-
-RepeatedKeys group_by_object(std::vector<json::DuplicateKey> duplicates) {
-  RepeatedKeys grouped;
-  for (json::DuplicateKey& duplicate : duplicates) {
-    grouped[std::move(duplicate.object_path)].push_back(std::move(duplicate.key));
-  }
-  return grouped;
-}
-
-// One object of the document read as a record: known keys may not repeat (maps, free
-// JSON values and unknown keys may; the parser keeps their last value).
-class Record {
- public:
-  Record(bj::object& object, std::string path, const RepeatedKeys& duplicates)
-      : object_(object), path_(std::move(path)), duplicates_(duplicates) {}
-
-  // Fails on the first of `keys` that appears more than once in this object.
-  Expected<void> no_repeated(std::initializer_list<std::string_view> keys) const {
-    const auto repeated = duplicates_.find(path_);
-    if (repeated == duplicates_.end()) return {};
-    for (const std::string& key : repeated->second) {
-      if (std::ranges::find(keys, key) != keys.end()) return std::unexpected(fmt::format("duplicate field `{}`", key));
-    }
-    return {};
-  }
-
-  template <class T>
-  Expected<T> required(std::string_view key) const {
-    return json::field<T>(object_, key);
-  }
-  template <class T>
-  Expected<std::optional<T>> optional(std::string_view key) const {
-    return json::optional_field<T>(object_, key);
-  }
-  bj::value* member(std::string_view key) const { return object_.if_contains(key); }
-  std::string path_of(std::string_view key) const {
-    std::string path = path_ + '/';
-    for (char c : key) path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return path;
-  }
-  const RepeatedKeys& duplicates() const { return duplicates_; }
-
- private:
-  bj::object& object_;
-  std::string path_;
-  const RepeatedKeys& duplicates_;
+constexpr json::Field<BaseThemeFonts> fonts_fields[] = {
+    json::optional<&BaseThemeFonts::mac_code>("macCode"),
+    json::optional<&BaseThemeFonts::mac_ui>("macUi"),
+    json::optional<&BaseThemeFonts::windows_code>("windowsCode"),
+    json::optional<&BaseThemeFonts::windows_ui>("windowsUi"),
 };
+constexpr json::Schema<BaseThemeFonts> fonts_schema{"struct BaseThemeFonts", fonts_fields};
 
-Expected<Record> as_record(bj::value& value, std::string path, std::string_view expected,
-                           const RepeatedKeys& duplicates) {
-  bj::object* object = value.if_object();
-  if (object == nullptr) return std::unexpected(fmt::format("invalid type: {}, expected {}", json::describe(value), expected));
-  return Record(*object, std::move(path), duplicates);
-}
+constexpr json::Field<SemanticColors> semantic_colors_fields[] = {
+    json::optional<&SemanticColors::diff_added>("diffAdded"),
+    json::optional<&SemanticColors::diff_removed>("diffRemoved"),
+    json::optional<&SemanticColors::skill>("skill"),
+};
+constexpr json::Schema<SemanticColors> semantic_colors_schema{"struct SemanticColors", semantic_colors_fields};
 
-// Reads member `key` of `record` with `read` when it is present and not null.
-template <class T, class Read>
-Expected<std::optional<T>> optional_record(const Record& record, std::string_view key, std::string_view expected,
-                                           Read read) {
-  bj::value* value = record.member(key);
-  if (value == nullptr || value->is_null()) return std::optional<T>();
-  auto nested = as_record(*value, record.path_of(key), expected, record.duplicates());
-  if (!nested) return std::unexpected(std::move(nested.error()));
-  auto read_value = read(*nested);
-  if (!read_value) return std::unexpected(std::move(read_value.error()));
-  return std::optional<T>(std::move(*read_value));
-}
+constexpr json::Field<BaseTheme> base_theme_fields[] = {
+    json::optional<&BaseTheme::mode>("mode"),
+    json::optional<&BaseTheme::code_theme>("codeTheme"),
+    json::optional<&BaseTheme::accent>("accent"),
+    json::optional<&BaseTheme::contrast>("contrast"),
+    json::optional<&BaseTheme::ink>("ink"),
+    json::optional<&BaseTheme::surface>("surface"),
+    json::optional<&BaseTheme::opaque_windows>("opaqueWindows"),
+    json::optional<&BaseTheme::fonts, json::record<fonts_schema>>("fonts"),
+    json::optional<&BaseTheme::semantic_colors, json::record<semantic_colors_schema>>("semanticColors"),
+};
+constexpr json::Schema<BaseTheme> base_theme_schema{"struct BaseTheme", base_theme_fields};
 
-template <class T, class Read>
-Expected<T> required_record(const Record& record, std::string_view key, std::string_view expected, Read read) {
-  if (record.member(key) == nullptr) return std::unexpected(fmt::format("missing field `{}`", key));
-  auto present = optional_record<T>(record, key, expected, read);
-  if (!present) return std::unexpected(std::move(present.error()));
-  if (!*present) return std::unexpected(fmt::format("invalid type: null, expected {}", expected));
-  return std::move(**present);
-}
+constexpr json::Field<CodexTargetOptions> options_fields[] = {
+    json::optional<&CodexTargetOptions::renderer_profile>("rendererProfile"),
+    json::optional<&CodexTargetOptions::base_theme, json::record<base_theme_schema>>("baseTheme"),
+};
+constexpr json::Schema<CodexTargetOptions> options_schema{"struct CodexTargetOptions", options_fields};
 
-// Member `key` as a map of id -> record; std::map keeps ids byte-wise ascending.
-template <class T, class Read>
-Expected<std::map<std::string, T>> map_of_records(const Record& record, std::string_view key, std::string_view expected,
-                                                  Read read) {
-  std::map<std::string, T> entries;
-  bj::value* value = record.member(key);
-  bj::object* object = value->if_object();
-  if (object == nullptr) return std::unexpected(fmt::format("invalid type: {}, expected a map", json::describe(*value)));
-  const Record map(*object, record.path_of(key), record.duplicates());
-  for (auto& [id, entry] : *object) {
-    auto nested = as_record(entry, map.path_of(id), expected, record.duplicates());
-    if (!nested) return std::unexpected(std::move(nested.error()));
-    auto read_entry = read(*nested);
-    if (!read_entry) return std::unexpected(std::move(read_entry.error()));
-    entries.insert_or_assign(std::string(id), std::move(*read_entry));
-  }
-  return entries;
-}
+constexpr json::Field<ThemeTargetIn> target_fields[] = {
+    json::required<&ThemeTargetIn::css>("css"),
+    json::optional<&ThemeTargetIn::options, json::record<options_schema>>("options"),
+    json::optional<&ThemeTargetIn::verification>("verification"),
+};
+constexpr json::Schema<ThemeTargetIn> target_schema{"struct ThemeTargetIn", target_fields};
 
-Expected<BaseThemeFonts> read_fonts(const Record& r) {
-  if (auto repeated = r.no_repeated({"macCode", "macUi", "windowsCode", "windowsUi"}); !repeated) {
-    return std::unexpected(repeated.error());
-  }
-  auto mac_code = r.optional<std::string>("macCode");
-  if (!mac_code) return std::unexpected(mac_code.error());
-  auto mac_ui = r.optional<std::string>("macUi");
-  if (!mac_ui) return std::unexpected(mac_ui.error());
-  auto windows_code = r.optional<std::string>("windowsCode");
-  if (!windows_code) return std::unexpected(windows_code.error());
-  auto windows_ui = r.optional<std::string>("windowsUi");
-  if (!windows_ui) return std::unexpected(windows_ui.error());
-  return BaseThemeFonts{*mac_code, *mac_ui, *windows_code, *windows_ui};
-}
+constexpr json::Field<ImageAssetIn> image_fields[] = {
+    json::required<&ImageAssetIn::filename>("filename"),
+    json::optional<&ImageAssetIn::mime_type>("mimeType"),
+    json::required<&ImageAssetIn::base64>("base64"),
+};
+constexpr json::Schema<ImageAssetIn> image_schema{"struct ImageAssetIn", image_fields};
 
-Expected<SemanticColors> read_semantic_colors(const Record& r) {
-  if (auto repeated = r.no_repeated({"diffAdded", "diffRemoved", "skill"}); !repeated) {
-    return std::unexpected(repeated.error());
-  }
-  auto diff_added = r.optional<std::string>("diffAdded");
-  if (!diff_added) return std::unexpected(diff_added.error());
-  auto diff_removed = r.optional<std::string>("diffRemoved");
-  if (!diff_removed) return std::unexpected(diff_removed.error());
-  auto skill = r.optional<std::string>("skill");
-  if (!skill) return std::unexpected(skill.error());
-  return SemanticColors{*diff_added, *diff_removed, *skill};
-}
+constexpr json::Field<PackageAssetsIn> assets_fields[] = {
+    json::optional<&PackageAssetsIn::images, json::map<json::record<image_schema>>>("images"),
+    json::optional<&PackageAssetsIn::art, json::record<image_schema>>("art"),
+};
+constexpr json::Schema<PackageAssetsIn> assets_schema{"struct PackageAssetsIn", assets_fields};
 
-Expected<BaseTheme> read_base_theme(const Record& r) {
-  if (auto repeated = r.no_repeated({"mode", "codeTheme", "accent", "contrast", "ink", "surface", "opaqueWindows",
-                                     "fonts", "semanticColors"});
-      !repeated) {
-    return std::unexpected(repeated.error());
-  }
-  BaseTheme theme;
-  for (auto [key, slot] : {std::pair{"mode", &theme.mode}, {"codeTheme", &theme.code_theme}, {"accent", &theme.accent},
-                           {"ink", &theme.ink}, {"surface", &theme.surface}}) {
-    auto text = r.optional<std::string>(key);
-    if (!text) return std::unexpected(text.error());
-    *slot = std::move(*text);
-  }
-  auto contrast = r.optional<double>("contrast");
-  if (!contrast) return std::unexpected(contrast.error());
-  theme.contrast = *contrast;
-  auto opaque = r.optional<bool>("opaqueWindows");
-  if (!opaque) return std::unexpected(opaque.error());
-  theme.opaque_windows = *opaque;
-  auto fonts = optional_record<BaseThemeFonts>(r, "fonts", "struct BaseThemeFonts", read_fonts);
-  if (!fonts) return std::unexpected(fonts.error());
-  theme.fonts = std::move(*fonts);
-  auto colors = optional_record<SemanticColors>(r, "semanticColors", "struct SemanticColors", read_semantic_colors);
-  if (!colors) return std::unexpected(colors.error());
-  theme.semantic_colors = std::move(*colors);
-  return theme;
-}
+constexpr json::Field<ThemeMetaIn> meta_fields[] = {
+    json::required<&ThemeMetaIn::id>("id"),
+    json::required<&ThemeMetaIn::display_name>("displayName"),
+    json::required<&ThemeMetaIn::version, read_theme_version>("version"),
+    json::optional<&ThemeMetaIn::copy>("copy"),
+};
+constexpr json::Schema<ThemeMetaIn> meta_schema{"struct ThemeMetaIn", meta_fields};
 
-Expected<CodexTargetOptions> read_options(const Record& r) {
-  if (auto repeated = r.no_repeated({"rendererProfile", "baseTheme"}); !repeated) return std::unexpected(repeated.error());
-  auto profile = r.optional<std::string>("rendererProfile");
-  if (!profile) return std::unexpected(profile.error());
-  auto base_theme = optional_record<BaseTheme>(r, "baseTheme", "struct BaseTheme", read_base_theme);
-  if (!base_theme) return std::unexpected(base_theme.error());
-  return CodexTargetOptions{std::move(*profile), std::move(*base_theme)};
-}
-
-Expected<ThemeTargetIn> read_target(const Record& r) {
-  if (auto repeated = r.no_repeated({"css", "options", "verification"}); !repeated) return std::unexpected(repeated.error());
-  auto css = r.required<std::string>("css");
-  if (!css) return std::unexpected(css.error());
-  auto options = optional_record<CodexTargetOptions>(r, "options", "struct CodexTargetOptions", read_options);
-  if (!options) return std::unexpected(options.error());
-  bj::value* verification = r.member("verification");
-  return ThemeTargetIn{std::move(*css), std::move(*options), verification ? std::move(*verification) : bj::value()};
-}
-
-Expected<ImageAssetIn> read_image(const Record& r) {
-  if (auto repeated = r.no_repeated({"filename", "mimeType", "base64"}); !repeated) return std::unexpected(repeated.error());
-  auto filename = r.required<std::string>("filename");
-  if (!filename) return std::unexpected(filename.error());
-  auto mime_type = r.optional<std::string>("mimeType");
-  if (!mime_type) return std::unexpected(mime_type.error());
-  bj::value* base64 = r.member("base64");
-  if (base64 == nullptr) return std::unexpected("missing field `base64`");
-  if (!base64->is_string()) {
-    return std::unexpected(fmt::format("invalid type: {}, expected a string", json::describe(*base64)));
-  }
-  return ImageAssetIn{std::move(*filename), std::move(*mime_type), std::move(base64->get_string())};
-}
-
-Expected<PackageAssetsIn> read_assets(const Record& r) {
-  if (auto repeated = r.no_repeated({"images", "art"}); !repeated) return std::unexpected(repeated.error());
-  PackageAssetsIn assets;
-  if (bj::value* images = r.member("images"); images != nullptr && !images->is_null()) {
-    auto read = map_of_records<ImageAssetIn>(r, "images", "struct ImageAssetIn", read_image);
-    if (!read) return std::unexpected(read.error());
-    assets.images = std::move(*read);
-  }
-  auto art = optional_record<ImageAssetIn>(r, "art", "struct ImageAssetIn", read_image);
-  if (!art) return std::unexpected(art.error());
-  assets.art = std::move(*art);
-  return assets;
-}
-
-Expected<ThemeMetaIn> read_meta(const Record& r) {
-  if (auto repeated = r.no_repeated({"id", "displayName", "version", "copy"}); !repeated) {
-    return std::unexpected(repeated.error());
-  }
-  auto id = r.required<std::string>("id");
-  if (!id) return std::unexpected(id.error());
-  auto display_name = r.required<std::string>("displayName");
-  if (!display_name) return std::unexpected(display_name.error());
-  const bj::value* version_value = r.member("version");
-  if (version_value == nullptr) return std::unexpected("missing field `version`");
-  auto version = read_theme_version(*version_value);
-  if (!version) return std::unexpected(version.error());
-  bj::value* copy = r.member("copy");
-  return ThemeMetaIn{std::move(*id), std::move(*display_name), *version, copy ? std::move(*copy) : bj::value()};
-}
-
-Expected<ThemePackageFile> read_package(const Record& r) {
-  if (auto repeated = r.no_repeated({"format", "schemaVersion", "theme", "targets", "assets"}); !repeated) {
-    return std::unexpected(repeated.error());
-  }
-  auto format = r.required<std::string>("format");
-  if (!format) return std::unexpected(format.error());
-  auto schema_version = r.required<std::uint32_t>("schemaVersion");
-  if (!schema_version) return std::unexpected(schema_version.error());
-  auto theme = required_record<ThemeMetaIn>(r, "theme", "struct ThemeMetaIn", read_meta);
-  if (!theme) return std::unexpected(theme.error());
-  if (r.member("targets") == nullptr) return std::unexpected("missing field `targets`");
-  auto targets = map_of_records<ThemeTargetIn>(r, "targets", "struct ThemeTargetIn", read_target);
-  if (!targets) return std::unexpected(targets.error());
-  auto assets = optional_record<PackageAssetsIn>(r, "assets", "struct PackageAssetsIn", read_assets);
-  if (!assets) return std::unexpected(assets.error());
-  return ThemePackageFile{std::move(*format), *schema_version, std::move(*theme), std::move(*targets),
-                          std::move(*assets)};
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
+constexpr json::Field<ThemePackageFile> package_fields[] = {
+    json::required<&ThemePackageFile::format>("format"),
+    json::required<&ThemePackageFile::schema_version>("schemaVersion"),
+    json::required<&ThemePackageFile::theme, json::record<meta_schema>>("theme"),
+    json::required<&ThemePackageFile::targets, json::map<json::record<target_schema>>>("targets"),
+    json::optional<&ThemePackageFile::assets, json::record<assets_schema>>("assets"),
+};
+constexpr json::Schema<ThemePackageFile> package_schema{"struct ThemePackageFile", package_fields};
 
 // `text` in double quotes, with quotes, backslashes and control characters escaped.
 std::string quoted(std::string_view text) {
@@ -287,8 +112,8 @@ std::string quoted(std::string_view text) {
 }
 
 // The checks that follow a successful reading, in their fixed order.
-Expected<void> check_package(const ThemePackageFile& file) {
-  if (!equals_ignoring_ascii_case(text::trim_whitespace(file.format), "tintorel")) {
+std::expected<void, std::string> check_package(const ThemePackageFile& file) {
+  if (!text::equals_ignoring_ascii_case(text::trim_whitespace(file.format), "tintorel")) {
     return std::unexpected(fmt::format("unsupported package format {} (expected tintorel)", quoted(file.format)));
   }
   if (file.schema_version != 1) {
@@ -317,10 +142,8 @@ Expected<void> check_package(const ThemePackageFile& file) {
 std::expected<ThemePackageFile, std::string> parse_package_text(std::string_view text) {
   auto parsed = json::parse_strict_noting_duplicates(text::trim_whitespace(text));
   if (!parsed) return std::unexpected("invalid theme JSON: " + parsed.error());
-  const RepeatedKeys duplicates = group_by_object(std::move(parsed->duplicates));
-  auto root = as_record(parsed->document, "", "struct ThemePackageFile", duplicates);
-  if (!root) return std::unexpected("invalid theme JSON: " + root.error());
-  auto file = read_package(*root);
+  const json::RepeatedKeys repeated(std::move(parsed->duplicates));
+  auto file = json::record<package_schema>(parsed->document, json::Place(repeated));
   if (!file) return std::unexpected("invalid theme JSON: " + file.error());
   if (auto checked = check_package(*file); !checked) return std::unexpected(checked.error());
   return std::move(*file);

@@ -10,38 +10,19 @@ namespace {
 
 constexpr std::string_view log_target = "tintorel_core::package";
 
-std::expected<void, std::string> take_targets(ThemePackageFile& file, const std::filesystem::path& path,
-                                              ThemePackage& package) {
-  for (auto& [key, target] : file.targets) {
-    if (references_external_resource(target.css)) {
-      return std::unexpected(
-          fmt::format("targets.{}.css contains an external resource; only embedded data URLs are supported", key));
-    }
-    if (key == "codex" || key == "workbuddy") {
-      auto verification = read_verification(target.verification);
-      if (!verification) return std::unexpected(fmt::format("targets.{}.verification: {}", key, verification.error()));
-      if (key == "codex") {
-        package.codex.css = std::move(target.css);
-        if (target.options && target.options->renderer_profile) package.codex.renderer_profile = *target.options->renderer_profile;
-        if (target.options) package.codex.base_theme = std::move(target.options->base_theme);
-        package.codex.verification = std::move(*verification);
-      } else {
-        package.workbuddy = WorkBuddyTarget{std::move(target.css), std::move(*verification)};
-      }
-    } else {
-      log::warn(log_target, "skipping unsupported package target `{}` in {}", key, path.string());
-    }
-  }
-  return {};
+bool is_supported_target(std::string_view key) { return key == "codex" || key == "workbuddy"; }
+
+std::expected<Verification, std::string> target_verification(std::string_view key, const ThemeTargetIn& target) {
+  auto verification = read_verification(target.verification);
+  if (!verification) return std::unexpected(fmt::format("targets.{}.verification: {}", key, verification.error()));
+  return verification;
 }
 
+// The images with valid ids, the art as the hero when `images` has none.
 void take_images(const PackageAssetsIn& assets, ThemePackage& package) {
   if (assets.images) {
     for (const auto& [id, image] : *assets.images) {
-      if (!is_valid_id(id)) {
-        log::warn(log_target, "skipping invalid package image id `{}`", id);
-        continue;
-      }
+      if (!is_valid_id(id)) continue;
       if (auto normalised = normalise_image(image)) package.images.emplace(id, std::move(*normalised));
     }
   }
@@ -51,20 +32,60 @@ void take_images(const PackageAssetsIn& assets, ThemePackage& package) {
   if (auto hero = package.images.find("hero"); hero != package.images.end()) package.hero = hero->second;
 }
 
+// The package of a checked file, which gives up its texts. What the check warned
+// about (other targets, images with invalid ids) is left out.
+std::expected<ThemePackage, std::string> build_package(ThemePackageFile&& file) {
+  ThemePackage package;
+  for (auto& [key, target] : file.targets) {
+    if (!is_supported_target(key)) continue;
+    auto verification = target_verification(key, target);
+    if (!verification) return std::unexpected(std::move(verification.error()));
+    if (key == "codex") {
+      package.codex.css = std::move(target.css);
+      if (target.options && target.options->renderer_profile) package.codex.renderer_profile = *target.options->renderer_profile;
+      if (target.options) package.codex.base_theme = std::move(target.options->base_theme);
+      package.codex.verification = std::move(*verification);
+    } else {
+      package.workbuddy = WorkBuddyTarget{std::move(target.css), std::move(*verification)};
+    }
+  }
+  if (file.assets) take_images(*file.assets, package);
+  package.id = std::move(file.theme.id);
+  package.display_name = std::move(file.theme.display_name);
+  package.version = file.theme.version;
+  package.copy = read_brand_copy(file.theme.copy);
+  return package;
+}
+
 }  // namespace
+
+std::expected<void, std::string> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path) {
+  for (const auto& [key, target] : file.targets) {
+    if (references_external_resource(target.css)) {
+      return std::unexpected(
+          fmt::format("targets.{}.css contains an external resource; only embedded data URLs are supported", key));
+    }
+    if (!is_supported_target(key)) {
+      log::warn(log_target, "skipping unsupported package target `{}` in {}", key, path.string());
+      continue;
+    }
+    if (auto verification = target_verification(key, target); !verification) {
+      return std::unexpected(std::move(verification.error()));
+    }
+  }
+  if (file.assets && file.assets->images) {
+    for (const auto& [id, image] : *file.assets->images) {
+      if (!is_valid_id(id)) log::warn(log_target, "skipping invalid package image id `{}`", id);
+    }
+  }
+  return {};
+}
 
 std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path) {
   auto file = load_package_file(path);
   if (!file) return std::unexpected(std::move(file.error()));
-
-  ThemePackage package;
-  if (auto targets = take_targets(*file, path, package); !targets) return std::unexpected(std::move(targets.error()));
-  if (file->assets) take_images(*file->assets, package);
-  package.id = std::move(file->theme.id);
-  package.display_name = std::move(file->theme.display_name);
-  package.version = file->theme.version;
-  package.copy = read_brand_copy(file->theme.copy);
-  return package;
+  if (auto checked = check_theme_package(*file, path); !checked) return std::unexpected(std::move(checked.error()));
+  return build_package(std::move(*file));
 }
 
 }  // namespace tintorel::package

@@ -40,10 +40,14 @@ struct ThemePackage {
   std::optional<PackageImage> hero;
 };
 
-// Loads a package file and checks what parsing does not: no target's css may load
-// from the network, and the verification blocks must have their shape. Targets other
-// than codex and workbuddy, and images with invalid ids, are skipped with a warning;
-// `assets.art` is the hero when `images` has none.
+// What the full load checks that parsing does not: no target's css may load from the
+// network, and the verification blocks must have their shape. Targets other than
+// codex and workbuddy, and images with invalid ids, are reported with a warning that
+// names `path`; the package leaves them out.
+std::expected<void, std::string> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path);
+
+// The full load: loads the package file (its errors unchanged), checks it as above
+// and builds the package; `assets.art` is the hero when `images` has none.
 std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path);
 
 }  // namespace tintorel::package

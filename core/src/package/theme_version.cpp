@@ -1,6 +1,7 @@
 #include "package/theme_version.hpp"
 
 #include "json/fields.hpp"
+#include "text/ascii.hpp"
 #include "text/trim.hpp"
 
 #include <fmt/format.h>
@@ -15,11 +16,9 @@ namespace {
 
 constexpr auto u32_max = std::numeric_limits<std::uint32_t>::max();
 
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Decimal digits only, fitting 32 bits.
 std::optional<std::uint32_t> decimal(std::string_view digits) {
-  if (digits.empty() || !std::ranges::all_of(digits, ascii_digit)) return std::nullopt;
+  if (digits.empty() || !std::ranges::all_of(digits, text::is_ascii_digit)) return std::nullopt;
   std::uint32_t number = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
@@ -28,10 +27,10 @@ std::optional<std::uint32_t> decimal(std::string_view digits) {
 
 // "+12" and "12" whole, else the first run of digits: "v3" -> 3, "2.1.0" -> 2.
 std::expected<std::uint32_t, std::string> version_from_string(std::string_view given) {
-  std::string_view text = text::trim_whitespace(given);
-  if (auto whole = decimal(text.starts_with('+') ? text.substr(1) : text)) return *whole;
-  const auto first = std::ranges::find_if(text, ascii_digit);
-  const auto last = std::find_if_not(first, text.end(), ascii_digit);
+  const std::string_view trimmed = text::trim_whitespace(given);
+  if (auto whole = decimal(trimmed.starts_with('+') ? trimmed.substr(1) : trimmed)) return *whole;
+  const auto first = std::ranges::find_if(trimmed, text::is_ascii_digit);
+  const auto last = std::find_if_not(first, trimmed.end(), text::is_ascii_digit);
   if (auto run = decimal(std::string_view(first, last))) return *run;
   return std::unexpected(fmt::format("invalid theme version {}", given));
 }
@@ -49,8 +48,7 @@ std::expected<std::uint32_t, std::string> read_theme_version(const boost::json::
     return static_cast<std::uint32_t>(*u);
   }
   if (const auto* s = value.if_string()) return version_from_string(*s);
-  return std::unexpected(
-      fmt::format("invalid type: {}, expected a non-negative integer or version string", json::describe(value)));
+  return std::unexpected(json::invalid_type(value, "a non-negative integer or version string"));
 }
 
 }  // namespace tintorel::package

@@ -15,9 +15,15 @@ struct SelectorCheck {
   bool operator==(const SelectorCheck&) const = default;
 };
 
+struct VerificationWhen {
+  std::vector<std::string> any;  // CSS selectors
+
+  bool operator==(const VerificationWhen&) const = default;
+};
+
 struct VerificationContext {
   std::string name;
-  std::vector<std::string> when_any;  // CSS selectors of `when.any`
+  VerificationWhen when;
   std::vector<SelectorCheck> required;
   std::vector<SelectorCheck> recommended;
 

@@ -1,3 +1,4 @@
+#include "text/ascii.hpp"
 #include "text/trim.hpp"
 #include "text/utf8.hpp"
 
@@ -39,6 +40,25 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
       {"\u00E9", "\u00E9"},  // a letter sharing no bytes' meaning with a space
   };
   for (const auto& c : cases) EXPECT_EQ(trim_whitespace(c.text), c.trimmed) << c.text;
+}
+
+TEST(Ascii, ChangesAndComparesAsciiLettersOnly) {
+  EXPECT_EQ(to_ascii_lowercase("Data:IMAGE/Png.JPG"), "data:image/png.jpg");
+  EXPECT_EQ(to_ascii_lowercase("\u00C9T\u00C9"), "\u00C9t\u00C9");  // É keeps its case
+  struct {
+    std::string_view a, b;
+    bool equal;
+  } cases[] = {
+      {"TintoRel", "tintorel", true}, {"tintorel", "TINTOREL", true}, {"", "", true},
+      {"tintorel ", "tintorel", false}, {"\u00C9", "\u00E9", false}, {"[", "{", false},  // the characters just after Z and z
+  };
+  for (const auto& c : cases) EXPECT_EQ(equals_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " / " << c.b;
+
+  const std::string_view alphanumeric = "09azAZ", other = "-_ /:@[`{\xC3";
+  for (char c : alphanumeric) EXPECT_TRUE(is_ascii_alphanumeric(c)) << c;
+  for (char c : other) EXPECT_FALSE(is_ascii_alphanumeric(c)) << c;
+  EXPECT_TRUE(is_ascii_digit('7'));
+  EXPECT_FALSE(is_ascii_digit('a'));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "state/settings_store.hpp"
 #include "log_capture.hpp"
 #include "package/load_package_file.hpp"
+#include "package/package_summary.hpp"
 #include "temp_dir.hpp"
 #include "theme_catalog/delete_theme.hpp"
 #include "theme_catalog/install_package.hpp"
 #include "theme_catalog/local_themes.hpp"
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,23 @@ class LocalLibraryTest : public ::testing::Test {
     return rows;
   }
 
+  // Built-in and installed files of several ids, and entries that are no theme.
+  void write_mixed_library() const {
+    write_file(builtin / "forest.tintorel", package_text("forest", 2, "forest"));
+    write_file(builtin / "zeta.tintorel", package_text("zeta", 1, "\u00C9clair"));
+    write_file(builtin / "ocean.tintorel", package_text("ocean", 3, "Ocean"));
+    write_file(user / "ocean-3.tintorel", package_text("ocean", 3, "Ocean"));     // same version: installed wins
+    write_file(user / "forest-1.tintorel", package_text("forest", 1, "forest"));  // lower: built-in stays
+    write_file(user / "sky-5.tintorel", package_text("sky", 5, "sky"));
+    write_file(user / "sky-2.tintorel", package_text("sky", 2, "sky"));
+    write_file(user / "notes.txt", package_text("apple", 1, "Apple"));  // content decides, not the name
+    write_file(user / ".hidden.tintorel", package_text("hidden", 1, "Hidden"));
+    write_file(user / "broken.tintorel", "{\"format\":\"tintorel\"}");
+    std::filesystem::create_directory(user / "folder.tintorel");
+    write_file(root / "elsewhere.tintorel", package_text("linked", 1, "Linked"));
+    std::filesystem::create_symlink(root / "elsewhere.tintorel", user / "linked.tintorel");
+  }
+
   std::vector<std::string> user_files() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(user)) names.push_back(entry.path().filename().string());
@@ -72,19 +92,7 @@ class LocalLibraryTest : public ::testing::Test {
 };
 
 TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
-  write_file(builtin / "forest.tintorel", package_text("forest", 2, "forest"));
-  write_file(builtin / "zeta.tintorel", package_text("zeta", 1, "\u00C9clair"));
-  write_file(builtin / "ocean.tintorel", package_text("ocean", 3, "Ocean"));
-  write_file(user / "ocean-3.tintorel", package_text("ocean", 3, "Ocean"));    // same version: installed wins
-  write_file(user / "forest-1.tintorel", package_text("forest", 1, "forest")); // lower: built-in stays
-  write_file(user / "sky-5.tintorel", package_text("sky", 5, "sky"));
-  write_file(user / "sky-2.tintorel", package_text("sky", 2, "sky"));
-  write_file(user / "notes.txt", package_text("apple", 1, "Apple"));           // content decides, not the name
-  write_file(user / ".hidden.tintorel", package_text("hidden", 1, "Hidden"));
-  write_file(user / "broken.tintorel", "{\"format\":\"tintorel\"}");
-  std::filesystem::create_directory(user / "folder.tintorel");
-  write_file(root / "elsewhere.tintorel", package_text("linked", 1, "Linked"));
-  std::filesystem::create_symlink(root / "elsewhere.tintorel", user / "linked.tintorel");
+  write_mixed_library();
   ASSERT_TRUE(settings.save(AppSettings{.applied_theme_id = "sky"}));
 
   const std::vector<Row> expected = {
@@ -93,6 +101,21 @@ TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
       {"sky", ThemeSource::installed, 5, true},
   };
   EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(LocalLibraryTest, FindingOneThemeChoosesTheRowTheListingShows) {
+  write_mixed_library();
+  const auto rows = list_local_themes(paths, builtin, std::nullopt, cache);
+  ASSERT_EQ(rows.size(), 5u);  // among them a built-in, an installed-over-built-in and a newest-of-two row
+  for (const ThemeMetadata& row : rows) {
+    const auto found = find_local_theme(paths, builtin, row.id, cache);
+    ASSERT_TRUE(found) << row.id;
+    EXPECT_EQ(found->location, row.location) << row.id;
+    EXPECT_EQ(found->source, row.source) << row.id;
+  }
+  for (const char* absent : {"hidden", "linked", "broken", "Ocean"}) {
+    EXPECT_FALSE(find_local_theme(paths, builtin, absent, cache)) << absent;
+  }
 }
 
 TEST_F(LocalLibraryTest, RowsHaveTheirJsonShape) {
@@ -153,6 +176,34 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
   EXPECT_EQ(row->source, ThemeSource::installed);
   EXPECT_EQ(row->version, 2u);
   EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
+}
+
+// The bytes are read once: the package's warnings appear once, naming the installed
+// file, and neither superseding nor the next listing reads the new file back.
+TEST_F(LocalLibraryTest, InstallReadsThePackageOnce) {
+  write_file(user / "ocean-1.tintorel", package_text("ocean", 1, "Ocean"));
+  auto package = boost::json::parse(package_text("ocean", 2, "Ocean")).as_object();
+  package["targets"].as_object()["foo"] = {{"css", "a{}"}};
+  const std::size_t chars = package::max_preview_base64_chars + 1;
+  package["assets"] = {{"images", {{"hero", {{"filename", "h.png"}, {"base64", std::string(chars, 'A')}}}}}};
+
+  LogCapture log;
+  const auto row = install_package_bytes(paths, boost::json::serialize(package), cache);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_FALSE(row->preview_img);
+  EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-2.tintorel"});
+  EXPECT_EQ(list_local_themes(paths, std::nullopt, std::nullopt, cache).size(), 1u);
+
+  const std::string text = log.text();
+  const auto count = [&](std::string_view line) {
+    int found = 0;
+    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++found;
+    return found;
+  };
+  const std::string installed = (user / "ocean-2.tintorel").string();
+  EXPECT_EQ(count("preview art too large"), 1) << text;
+  EXPECT_EQ(count(fmt::format("preview art too large ({} base64 chars) in {},", chars, installed)), 1) << text;
+  EXPECT_EQ(count("skipping unsupported package target `foo` in " + installed + "\n"), 1) << text;
 }
 
 TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
