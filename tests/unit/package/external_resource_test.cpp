@@ -46,6 +46,26 @@ TEST(ExternalResource, RefusesTheBypasses) {
       "a{background:src(\"https://x.test/a.png\")}",
       "@\\69mport \"https://x.test/a.css\";",
       "a[value^=\"a\"]{background:url( https://x.test/leak?c=a)}",
+      // an address in a custom property, used where a URL goes
+      ":root{--u:\"https://x.test/p.png\"} body{background-image:image-set(var(--u) 1x)}",
+      ":root{--u:'//x.test/p.png'} body{background-image:src(var(--u))}",
+      ":root{--u:\" \\2f/x.test/p.png\"}",
+      ":root{--u:\"///x.test/p.png\"}",
+      ":root{--u:\"//@x.test/p.png\"}",
+      ":root{--u:\"/\\\\x.test/p.png\"}",
+      ":root{--u:\"HTTP:x.test\"}",
+      "@font-face{font-family:f;src:\"https://x.test/f.woff2\"}",
+      // every @import, whatever it imports
+      "@\\69mport \"data:text/css;base64,Ym9keXtiYWNrZ3JvdW5kOnVybChodHRwczovL3gudGVzdCl9\";",
+      "@\\49MPORT url(theme.css);",
+      // a ")" inside another kind of block leaves the image-set open
+      "a{background:image-set({)} \"// x.test/a.png\" 1x)}",
+      "a{background:image-set([)] \"// x.test/a.png\" 1x)}",
+      "a{background:image-set(a} \"// x.test/a.png\" 1x)}",
+      // file: goes over the network on Windows (file://host/share)
+      "a{background:url(file://host/share/a.png)}",
+      "a{background:url(\"FILE:///c:/a.png\")}",
+      "a{background:image-set(\"fi\\le://host/a.png\" 1x)}",
   };
   for (const char* css : cases) EXPECT_TRUE(references_external_resource(css)) << css;
 }
@@ -61,6 +81,13 @@ TEST(ExternalResource, AllowsEmbeddedDataFragmentsAndOwnProperties) {
       "/* a comment */ a{color:red}",
       "a{font-family:\"http\", serif}",
       "a{background:url(images/http.png)}",
+      "a::before{content:\"// \"}",
+      "a::before{content:\"//\"}",
+      "a::before{content:\"/// \"}",
+      "a::before{content:'// TODO: x.test'}",
+      "a::before{content:\"file\"} a::after{content:\"http\"}",
+      "a{background:image-set(\"data:image/png;base64,AA\" 1x) } b{content:\"// \"}",
+      "a{background:image-set({a} [b] (c) \"data:image/png;base64,AA\" 1x)} b{content:\"// x\"}",
   };
   for (const char* css : cases) EXPECT_FALSE(references_external_resource(css)) << css;
 }
