@@ -35,20 +35,28 @@ std::expected<void, std::string> take_targets(ThemePackageFile& file, const std:
   return {};
 }
 
-void take_images(const PackageAssetsIn& assets, ThemePackage& package) {
+// Images the page will receive, each checked for what it can carry into the page.
+std::expected<void, std::string> take_images(const PackageAssetsIn& assets, ThemePackage& package) {
   if (assets.images) {
     for (const auto& [id, image] : *assets.images) {
       if (!is_valid_id(id)) {
         log::warn(log_target, "skipping invalid package image id `{}`", id);
         continue;
       }
-      if (auto normalised = normalise_image(image)) package.images.emplace(id, std::move(*normalised));
+      auto normalised = normalise_image(image);
+      if (!normalised) continue;
+      if (auto checked = check_image(*normalised, "assets.images." + id); !checked) return checked;
+      package.images.emplace(id, std::move(*normalised));
     }
   }
   if (!package.images.contains("hero") && assets.art) {
-    if (auto art = normalise_image(*assets.art)) package.images.emplace("hero", std::move(*art));
+    if (auto art = normalise_image(*assets.art)) {
+      if (auto checked = check_image(*art, "assets.art"); !checked) return checked;
+      package.images.emplace("hero", std::move(*art));
+    }
   }
   if (auto hero = package.images.find("hero"); hero != package.images.end()) package.hero = hero->second;
+  return {};
 }
 
 }  // namespace
@@ -59,7 +67,9 @@ std::expected<ThemePackage, std::string> load_theme_package(const std::filesyste
 
   ThemePackage package;
   if (auto targets = take_targets(*file, path, package); !targets) return std::unexpected(std::move(targets.error()));
-  if (file->assets) take_images(*file->assets, package);
+  if (file->assets) {
+    if (auto images = take_images(*file->assets, package); !images) return std::unexpected(std::move(images.error()));
+  }
   package.id = std::move(file->theme.id);
   package.display_name = std::move(file->theme.display_name);
   package.version = file->theme.version;

@@ -41,7 +41,8 @@ struct ThemePackage {
 };
 
 // Loads a package file and checks what parsing does not: no target's css may load
-// from the network, and the verification blocks must have their shape. Targets other
+// from the network, the verification blocks must have their shape, and every image the
+// page receives must pass check_image. Targets other
 // than codex and workbuddy, and images with invalid ids, are skipped with a warning;
 // `assets.art` is the hero when `images` has none.
 std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path);

@@ -163,6 +163,36 @@ TEST_F(LoadPackageTest, FullLoadRefusesExternalResourcesAndMisshapenChecks) {
   EXPECT_TRUE(load_theme_package(write_package(package)));
 }
 
+TEST_F(LoadPackageTest, FullLoadRefusesImagesThatCouldCarryTextIntoThePage) {
+  const std::string breakout = "!!\") , url(https://x.example/p.png) , url(\"";
+  struct {
+    boost::json::object assets;
+    std::string error;
+  } cases[] = {
+      {{{"images", {{"hero", image("h.png", breakout)}}}},
+       "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {{{"images", {{"logo", image("l.png", "data:image/png;base64," + breakout)}}}},
+       "assets.images.logo.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {{{"images", {{"logo", image("l.png", "data:text/plain,hello")}}}},
+       "assets.images.logo.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {{{"art", {{"filename", "a.png"}, {"mimeType", "image/png\") url(\"https://x.example/p.png"}, {"base64", "QUJD"}}}},
+       "assets.art.mimeType is not a MIME type such as image/png"},
+  };
+  for (const auto& c : cases) {
+    auto package = minimal_package();
+    package["assets"] = c.assets;
+    const auto loaded = load_theme_package(write_package(package));
+    ASSERT_FALSE(loaded) << c.error;
+    EXPECT_EQ(loaded.error(), c.error);
+  }
+
+  // Images the page never receives are not read: an invalid id, and the art beside a hero.
+  auto package = minimal_package();
+  package["assets"] = {{"images", {{"bad id", image("b.png", breakout)}, {"hero", image("h.png", "QUJD")}}},
+                       {"art", image("a.png", breakout)}};
+  EXPECT_TRUE(load_theme_package(write_package(package)));
+}
+
 TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
   auto package = minimal_package();
   package["targets"].as_object()["codex"].as_object()["options"] = {{"baseTheme", {{"surface", "#FFFFFF"}}}};
