@@ -11,7 +11,7 @@ debian_packages=(
   libspdlog-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   chromium
 )
 
