@@ -3,6 +3,7 @@
 #include "lib/settings.hpp"
 #include "log/log.hpp"
 #include "text/lowercase.hpp"
+#include "theme_catalog/install_staging.hpp"
 #include "theme_catalog/package_folder.hpp"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
   UniqueRows unique;
   if (builtin_dir) scan(*builtin_dir, ThemeSource::builtin, cache, unique);
   if (const auto user_dir = user_themes_dir(paths); user_dir) {
+    remove_stale_staging_files(*user_dir);
     scan(*user_dir, ThemeSource::installed, cache, unique);
   } else {
     log::warn(log_target, "user themes dir unavailable: {}", user_dir.error());
