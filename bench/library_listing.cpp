@@ -5,8 +5,15 @@
 //   warm listing (nothing changed)     / listing the folder, stat of each file and
 //                                        copying the rows' bytes into the output once
 // and the peak memory of a cold listing (in a child process) beside the largest package.
+// Also the package checks of the full load on the largest package, today's against
+// those before images were checked and the style sheet check tightened (kept in
+// bench/baseline): alone, and with reading and parsing the file, as a load runs them.
 // Ratios use CPU time: the machine is shared, and wall time then measures the neighbours.
+#include "baseline/external_resource_before.hpp"
 #include "bench_package.hpp"
+#include "package/external_resource.hpp"
+#include "package/load_package_file.hpp"
+#include "package/package_image.hpp"
 #include "state/app_paths.hpp"
 #include "theme_catalog/local_themes.hpp"
 
@@ -133,11 +140,59 @@ void warm_listing(benchmark::State& state) {
   }
 }
 
+fs::path largest_package() { return library().user_dir / "theme-000-1.tintorel"; }
+
+// What the full load does with a read package beyond reading it: the style sheet check
+// of every target, and the pictures turned into what the page receives, checked when
+// `check_images`. Returns whether the package passes.
+bool package_checks(const package::ThemePackageFile& file, bool (*refuses_css)(std::string_view), bool check_images) {
+  bool passes = true;
+  for (const auto& [key, target] : file.targets) passes &= !refuses_css(target.css);
+  std::map<std::string, package::PackageImage> images;
+  for (const auto& [id, image] : *file.assets->images) {
+    auto normalised = package::normalise_image(image);
+    if (!normalised) continue;
+    if (check_images) passes &= package::check_image(normalised->mime, normalised->data, id).has_value();
+    images.emplace(id, std::move(*normalised));
+  }
+  benchmark::DoNotOptimize(images);
+  return passes;
+}
+
+bool checks_before(const package::ThemePackageFile& file) {
+  return package_checks(file, bench_baseline::references_external_resource_before, false);
+}
+bool checks_after(const package::ThemePackageFile& file) {
+  return package_checks(file, package::references_external_resource, true);
+}
+
+template <bool (*checks)(const package::ThemePackageFile&)>
+void package_checks_alone(benchmark::State& state) {
+  const auto file = package::load_package_file(largest_package());
+  for (auto _ : state) {
+    bool passes = checks(*file);
+    benchmark::DoNotOptimize(passes);
+  }
+}
+
+template <bool (*checks)(const package::ThemePackageFile&)>
+void package_load(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto file = package::load_package_file(largest_package());
+    bool passes = checks(*file);
+    benchmark::DoNotOptimize(passes);
+  }
+}
+
 BENCHMARK(read_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(cold_listing)->Unit(benchmark::kMillisecond);
 BENCHMARK(cold_listing_json)->Unit(benchmark::kMillisecond);
 BENCHMARK(warm_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(warm_listing)->Unit(benchmark::kMillisecond);
+BENCHMARK(package_checks_alone<checks_before>)->Name("checks_before")->Unit(benchmark::kMicrosecond);
+BENCHMARK(package_checks_alone<checks_after>)->Name("checks_after")->Unit(benchmark::kMicrosecond);
+BENCHMARK(package_load<checks_before>)->Name("load_with_checks_before")->Unit(benchmark::kMillisecond);
+BENCHMARK(package_load<checks_after>)->Name("load_with_checks_after")->Unit(benchmark::kMillisecond);
 
 // Remembers each case's mean wall time per iteration for the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -145,7 +200,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string name = run.benchmark_name();
-      seconds[name.substr(0, name.find('/'))] = run.GetAdjustedCPUTime() / 1e3;
+      seconds[name.substr(0, name.find('/'))] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -206,6 +261,14 @@ int main(int argc, char** argv) {
   }
   if (s.contains("warm_floor") && s.contains("warm_listing")) {
     fmt::print("warm listing / unavoidable work: {:.2f} (goal <= 3)\n", s["warm_listing"] / s["warm_floor"]);
+  }
+  if (s.contains("checks_before") && s.contains("checks_after")) {
+    fmt::print("package checks on the largest package, after / before: {:.2f} ({:.0f} us / {:.0f} us)\n",
+               s["checks_after"] / s["checks_before"], s["checks_after"] * 1e6, s["checks_before"] * 1e6);
+  }
+  if (s.contains("load_with_checks_before") && s.contains("load_with_checks_after")) {
+    fmt::print("full load of the largest package, after / before: {:.2f} (goal <= 1.1)\n",
+               s["load_with_checks_after"] / s["load_with_checks_before"]);
   }
   remove_library();
   benchmark::Shutdown();

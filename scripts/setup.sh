@@ -13,7 +13,7 @@ debian_packages=(
   libspdlog-dev libfmt-dev
   libssl-dev
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   chromium
 )
 

@@ -47,8 +47,8 @@ build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thre
 (cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest|InjectionEngine|ThemeFollower')
 
 # Every libFuzzer target for a fixed time (TINTOREL_FUZZ_SECONDS, default 25) under
-# ASan+UBSan, seeded with the built-in themes. A crash, a hang or a file left in the
-# temporary folder fails the stage.
+# ASan+UBSan, seeded with the built-in themes and the target's findings in fuzz/corpus.
+# A crash, a hang or a file left in the temporary folder fails the stage.
 fuzz_seconds=${TINTOREL_FUZZ_SECONDS:-25}
 echo "==> build/fuzz: configure"
 CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DTINTOREL_WERROR=ON -DTINTOREL_FUZZ=ON \
@@ -62,6 +62,8 @@ for target in build/fuzz/fuzz/fuzz_*; do
   scratch_dirs+=("$scratch")
   mkdir "$scratch/tmp" "$scratch/corpus"
   cp themes/*.tintorel "$scratch/corpus/"
+  findings=fuzz/corpus/$(basename "$target")
+  if [[ -d $findings ]]; then cp "$findings"/* "$scratch/corpus/"; fi
   echo "==> fuzz: $(basename "$target") for ${fuzz_seconds}s"
   if ! TMPDIR="$scratch/tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \

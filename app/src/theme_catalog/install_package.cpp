@@ -5,13 +5,9 @@
 #include "package/package_summary.hpp"
 #include "package/parse_package.hpp"
 #include "package/theme_package.hpp"
+#include "theme_catalog/install_staging.hpp"
 #include "theme_catalog/local_themes.hpp"
 #include "theme_catalog/package_folder.hpp"
-
-#include <chrono>
-#include <cstdio>
-#include <cerrno>
-#include <memory>
 
 namespace tintorel::app {
 namespace {
@@ -22,34 +18,6 @@ std::filesystem::path canonical_or_given(const std::filesystem::path& path) {
   std::error_code error;
   auto canonical = std::filesystem::canonical(path, error);
   return error ? path : canonical;
-}
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Writes ".install-{milliseconds}.tintorel", created fresh: two installs in the same
-// millisecond take the next free number rather than share one file.
-std::expected<std::filesystem::path, std::string> stage(const std::filesystem::path& user_dir, std::string_view content) {
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch())
-                    .count();
-  for (;; ++millis) {
-    const auto staging = user_dir / fmt::format(".install-{}.tintorel", millis);
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(staging.c_str(), "wbx"));
-    if (!file && errno == EEXIST) continue;
-    if (!file) return std::unexpected(std::generic_category().message(errno));
-    const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-      const int reason = errno ? errno : EIO;
-      std::error_code ignored;
-      std::filesystem::remove(staging, ignored);
-      return std::unexpected(std::generic_category().message(reason));
-    }
-    return staging;
-  }
 }
 
 // Rename, or copy and remove when the rename is refused (another file system).
@@ -84,7 +52,8 @@ std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& 
   if (auto checked = package::check_theme_package(*file, target); !checked) return std::unexpected(checked.error());
   package::PackageSummary summary = package::summarise_package(std::move(*file), target);
 
-  const auto staging = stage(*user_dir, content);
+  remove_stale_staging_files(*user_dir);
+  const auto staging = stage_package(*user_dir, content);
   if (!staging) return std::unexpected("failed to stage install: " + staging.error());
   // The rename replaces an older file of the same id and version in one step.
   if (auto moved = move_into_place(*staging, target); !moved) {

@@ -2,6 +2,7 @@
 
 #include "log/log.hpp"
 #include "text/lowercase.hpp"
+#include "theme_catalog/install_staging.hpp"
 #include "theme_catalog/package_folder.hpp"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ ThemeMetadata local_row(const std::filesystem::path& path, const package::Packag
 std::vector<ThemeMetadata> list_local_themes(const AppPaths& paths,
                                              const std::optional<std::filesystem::path>& builtin_dir,
                                              const std::optional<std::string>& applied_theme_id, SummaryCache& cache) {
+  if (const auto user_dir = user_themes_dir(paths)) remove_stale_staging_files(*user_dir);
   std::vector<ThemeMetadata> rows = unique_rows(paths, builtin_dir, std::nullopt, cache);
   for (ThemeMetadata& row : rows) row.is_applied = row.id == applied_theme_id;
   sort_rows(rows);

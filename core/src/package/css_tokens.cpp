@@ -162,9 +162,15 @@ std::optional<CssToken> CssTokenizer::next() {
   }
   if (starts_identifier()) return identifier_like();
   ++pos_;
-  if (c == '(') return CssToken{CssToken::Kind::open_paren, "("};
-  if (c == ')') return CssToken{CssToken::Kind::close_paren, ")"};
-  return CssToken{CssToken::Kind::other, std::string(1, c)};
+  switch (c) {
+    case '(': return CssToken{CssToken::Kind::open_paren, "("};
+    case ')': return CssToken{CssToken::Kind::close_paren, ")"};
+    case '[': return CssToken{CssToken::Kind::open_bracket, "["};
+    case ']': return CssToken{CssToken::Kind::close_bracket, "]"};
+    case '{': return CssToken{CssToken::Kind::open_brace, "{"};
+    case '}': return CssToken{CssToken::Kind::close_brace, "}"};
+    default: return CssToken{CssToken::Kind::other, std::string(1, c)};
+  }
 }
 
 }  // namespace tintorel::package

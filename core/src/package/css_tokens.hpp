@@ -15,9 +15,13 @@ struct CssToken {
     url,          // url(...) without quotes; value: the decoded address
     function,     // name( ; value: the decoded name
     at_keyword,   // @name ; value: the decoded name
-    open_paren,
-    close_paren,
-    other,        // any other character
+    open_paren,     // (
+    close_paren,    // )
+    open_bracket,   // [
+    close_bracket,  // ]
+    open_brace,     // {
+    close_brace,    // }
+    other,          // any other character
   };
   Kind kind;
   std::string value;

@@ -90,21 +90,29 @@ constexpr json::Field<ThemePackageFile> package_fields[] = {
 };
 constexpr json::Schema<ThemePackageFile> package_schema{"struct ThemePackageFile", package_fields};
 
-// `text` in double quotes, with quotes, backslashes and control characters escaped.
+// `text` (valid UTF-8) as a JSON string, every control character escaped: the C0
+// ones, DEL and the C1 ones (U+0080 to U+009F).
 std::string quoted(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
+        if (c < 0x20 || c == 0x7F) {
+          out += fmt::format("\\u{:04x}", c);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+          out += fmt::format("\\u{:04x}", next);
+          ++i;
         } else {
-          out += c;
+          out += static_cast<char>(c);
         }
     }
   }

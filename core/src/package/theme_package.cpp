@@ -32,6 +32,28 @@ void take_images(const PackageAssetsIn& assets, ThemePackage& package) {
   if (auto hero = package.images.find("hero"); hero != package.images.end()) package.hero = hero->second;
 }
 
+// Every image the page will receive (those take_images keeps) must be safe to put
+// into the page; an invalid id is warned about.
+std::expected<void, std::string> check_images(const PackageAssetsIn& assets) {
+  bool has_hero = false;
+  if (assets.images) {
+    for (const auto& [id, image] : *assets.images) {
+      if (!is_valid_id(id)) {
+        log::warn(log_target, "skipping invalid package image id `{}`", id);
+        continue;
+      }
+      const std::string_view base64 = image_base64(image);
+      if (base64.empty()) continue;
+      has_hero = has_hero || id == "hero";
+      if (auto checked = check_image(image_mime(image), base64, "assets.images." + id); !checked) return checked;
+    }
+  }
+  if (has_hero || !assets.art) return {};
+  const std::string_view art = image_base64(*assets.art);
+  if (art.empty()) return {};
+  return check_image(image_mime(*assets.art), art, "assets.art");
+}
+
 // The package of a checked file, which gives up its texts. What the check warned
 // about (other targets, images with invalid ids) is left out.
 std::expected<ThemePackage, std::string> build_package(ThemePackageFile&& file) {
@@ -73,11 +95,7 @@ std::expected<void, std::string> check_theme_package(const ThemePackageFile& fil
       return std::unexpected(std::move(verification.error()));
     }
   }
-  if (file.assets && file.assets->images) {
-    for (const auto& [id, image] : *file.assets->images) {
-      if (!is_valid_id(id)) log::warn(log_target, "skipping invalid package image id `{}`", id);
-    }
-  }
+  if (file.assets) return check_images(*file.assets);
   return {};
 }
 

@@ -41,7 +41,8 @@ struct ThemePackage {
 };
 
 // What the full load checks that parsing does not: no target's css may load from the
-// network, and the verification blocks must have their shape. Targets other than
+// network, the verification blocks must have their shape, and every image the page
+// receives must pass check_image. Targets other than
 // codex and workbuddy, and images with invalid ids, are reported with a warning that
 // names `path`; the package leaves them out.
 std::expected<void, std::string> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path);

@@ -1,68 +1,22 @@
 #include "package/external_resource.hpp"
 
+#include "css_attack_forms.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tintorel::package {
 namespace {
 
 TEST(ExternalResource, RefusesTheListedTextsIgnoringCase) {
-  const char* cases[] = {
-      "@import 'theme.css';",
-      "@IMPORT url(data:text/css,a);",
-      "a{background:url(http://x.test/a.png)}",
-      "a{background:url(https://x.test/a.png)}",
-      "a{background:url(//x.test/a.png)}",
-      "a{background:url('http://x.test/a.png')}",
-      "a{background:URL(\"HTTPS://x.test/a.png\")}",
-      "a{background:url(\"//x.test/a.png\")}",
-      "/* even in a comment: url(https://x.test) */ a{}",
-  };
-  for (const char* css : cases) EXPECT_TRUE(references_external_resource(css)) << css;
+  for (const char* css : testing::css_listed_text_forms) EXPECT_TRUE(references_external_resource(css)) << css;
 }
 
-// Forms a browser loads although none of the listed texts appears.
 TEST(ExternalResource, RefusesTheBypasses) {
-  const char* cases[] = {
-      "a{background:url( https://x.test/a.png)}",
-      "a{background:url(\n\thttps://x.test/a.png)}",
-      "a{background:url(/**/https://x.test/a.png)}",
-      "a{background:url(/**/\"https://x.test/a.png\")}",
-      "a{background:url(\"\\68ttps://x.test/a.png\")}",
-      "a{background:url(\\68 ttps://x.test/a.png)}",
-      "a{background:url(https\\:\\/\\/x.test/a.png)}",
-      "a{background:u\\72l(https://x.test/a.png)}",
-      "a{background:url( \"https://x.test/a.png\")}",
-      "a{background:url(' https://x.test/a.png')}",
-      "a{background:url(\"ht\\9tps://x.test/a.png\")}",
-      "a{background:url(\"https:x.test/a.png\")}",
-      "a{background:url(\\\\\\\\x.test/a.png)}",
-      "a{background:url(\"/\\\\x.test/a.png\")}",
-      "a{background:url(/**/ //x.test/a.png)}",
-      "a{background:image-set(\"https://x.test/a.png\" 1x)}",
-      "a{background:-webkit-image-set('//x.test/a.png' 1x)}",
-      "a{background:image-set(\"data:image/png;base64,AA\" 1x, /**/ \"https://x.test/b.png\" 2x)}",
-      "a{background:image-set(\"a\\\"\" 1x, \"https://x.test/b.png\" 2x)}",
-      "a{background:IMAGE-SET(url(https\\3a //x.test/a.png) 1x)}",
-      "a{background:src(\"https://x.test/a.png\")}",
-      "@\\69mport \"https://x.test/a.css\";",
-      "a[value^=\"a\"]{background:url( https://x.test/leak?c=a)}",
-  };
-  for (const char* css : cases) EXPECT_TRUE(references_external_resource(css)) << css;
+  for (const char* css : testing::css_bypass_forms) EXPECT_TRUE(references_external_resource(css)) << css;
 }
 
 TEST(ExternalResource, AllowsEmbeddedDataFragmentsAndOwnProperties) {
-  const char* cases[] = {
-      "a{background:url(data:image/png;base64,iVBORw0KGgo=)}",
-      "a{background:url( \"data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg'/>\")}",
-      "a{filter:url(#glow)}",
-      "a{background:var(--tintorel-hero-image)}",
-      "a{background:image-set(\"data:image/png;base64,AA\" 1x)}",
-      "a::after{content:\"see https://example.test\"}",
-      "/* a comment */ a{color:red}",
-      "a{font-family:\"http\", serif}",
-      "a{background:url(images/http.png)}",
-  };
-  for (const char* css : cases) EXPECT_FALSE(references_external_resource(css)) << css;
+  for (const char* css : testing::css_allowed_forms) EXPECT_FALSE(references_external_resource(css)) << css;
 }
 
 }  // namespace

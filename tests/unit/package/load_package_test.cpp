@@ -2,15 +2,16 @@
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "package/page_data.hpp"
-
-#include <boost/json/serialize.hpp>
 #include "package/theme_package.hpp"
 #include "package_fixture.hpp"
 #include "temp_dir.hpp"
 
+#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <png.h>
 
 #include <sys/stat.h>
 
@@ -163,6 +164,36 @@ TEST_F(LoadPackageTest, FullLoadRefusesExternalResourcesAndMisshapenChecks) {
   EXPECT_TRUE(load_theme_package(write_package(package)));
 }
 
+TEST_F(LoadPackageTest, FullLoadRefusesImagesThatCouldCarryTextIntoThePage) {
+  const std::string breakout = "!!\") , url(https://x.example/p.png) , url(\"";
+  struct {
+    boost::json::object assets;
+    std::string error;
+  } cases[] = {
+      {{{"images", {{"hero", image("h.png", breakout)}}}},
+       "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {{{"images", {{"logo", image("l.png", "data:image/png;base64," + breakout)}}}},
+       "assets.images.logo.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {{{"images", {{"logo", image("l.png", "data:text/plain,hello")}}}},
+       "assets.images.logo.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {{{"art", {{"filename", "a.png"}, {"mimeType", "image/png\") url(\"https://x.example/p.png"}, {"base64", "QUJD"}}}},
+       "assets.art.mimeType is not a MIME type such as image/png"},
+  };
+  for (const auto& c : cases) {
+    auto package = minimal_package();
+    package["assets"] = c.assets;
+    const auto loaded = load_theme_package(write_package(package));
+    ASSERT_FALSE(loaded) << c.error;
+    EXPECT_EQ(loaded.error(), c.error);
+  }
+
+  // Images the page never receives are not read: an invalid id, and the art beside a hero.
+  auto package = minimal_package();
+  package["assets"] = {{"images", {{"bad id", image("b.png", breakout)}, {"hero", image("h.png", "QUJD")}}},
+                       {"art", image("a.png", breakout)}};
+  EXPECT_TRUE(load_theme_package(write_package(package)));
+}
+
 TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
   auto package = minimal_package();
   package["targets"].as_object()["codex"].as_object()["options"] = {{"baseTheme", {{"surface", "#FFFFFF"}}}};
@@ -201,15 +232,36 @@ TEST_F(LoadPackageTest, OversizedPreviewFallsBackToColoursButStaysInThePackage) 
   }
 }
 
+std::string base64_decoded(std::string_view text) {
+  std::string bytes(text.size() / 4 * 3, '\0');
+  const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (written < 0) return {};
+  bytes.resize(static_cast<std::size_t>(written) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0));
+  return bytes;
+}
+
 TEST_F(LoadPackageTest, ImagesReachThePageAsDataUrlsWithABlankHeroWhenThereAreNone) {
   auto package = minimal_package();
-  package["theme"].as_object()["displayName"] = "Ocean \"Blue\"\n\x01\u00E9";
-  package["theme"].as_object()["copy"] = {{"brandTitle", "T"}};
   auto loaded = load_theme_package(write_package(package));
   ASSERT_TRUE(loaded) << loaded.error();
-  EXPECT_EQ(boost::json::serialize(image_data_urls(*loaded)),
-            "{\"hero\":\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAC0lEQVR4nGNgAAIAAAUAAXpeqz8"
-            "AAAAASUVORK5CYII=\"}");
+  const auto urls = image_data_urls(*loaded);
+  ASSERT_EQ(urls.size(), 1u);
+  const std::string_view hero = urls.at("hero").as_string();
+  constexpr std::string_view prefix = "data:image/png;base64,";
+  ASSERT_TRUE(hero.starts_with(prefix)) << hero;
+
+  // libpng reads it whole (chunk checksums, compressed pixels): one 8-bit RGBA pixel.
+  const std::string png = base64_decoded(hero.substr(prefix.size()));
+  png_image decoded{};
+  decoded.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&decoded, png.data(), png.size())) << decoded.message;
+  EXPECT_EQ(decoded.width, 1u);
+  EXPECT_EQ(decoded.height, 1u);
+  EXPECT_EQ(decoded.format, static_cast<png_uint_32>(PNG_FORMAT_RGBA));  // as stored: no palette, not 16-bit
+  std::vector<unsigned char> pixel(PNG_IMAGE_SIZE(decoded));
+  EXPECT_TRUE(png_image_finish_read(&decoded, nullptr, pixel.data(), 0, nullptr)) << decoded.message;
+  EXPECT_EQ(decoded.warning_or_error, 0u) << decoded.message;
 
   package["assets"] = {{"images", {{"z", image("z.gif", "WlpA")}, {"a", image("a.png", "QUFB")}}}};
   loaded = load_theme_package(write_package(package));

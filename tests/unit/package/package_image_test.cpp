@@ -43,6 +43,36 @@ TEST(PackageImage, NormalisingTakesTheBase64OutOfDataUrls) {
   }
 }
 
+TEST(PackageImage, OnlyTokenMimeTypesAndBase64TextReachThePage) {
+  struct {
+    const char* mime;
+    std::string data;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"image/png", "iVBORw0KGgo=", ""},
+      {"image/svg+xml", "PHN2Zz4=", ""},
+      {"Image/X.Y-Z_1", "QUJD\nREVG\r\n R0lG\t\f", ""},
+      {"image/png", "", ""},
+      {"image/png;x=1", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"image/png\")", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"image png", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"image/", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"/png", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"png", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"image/p/ng", "QUJD", "assets.images.hero.mimeType is not a MIME type such as image/png"},
+      {"image/png", "!!\") , url(https://x.example/p.png) , url(\"",
+       "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {"image/png", "QUJD-_", "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {"image/png", "QU\vJD", "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {"image/png", std::string("QU\0JD", 5), "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+      {"image/png", "QUJD\xC3\xA9", "assets.images.hero.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"},
+  };
+  for (const auto& c : cases) {
+    const auto checked = check_image(c.mime, c.data, "assets.images.hero");
+    EXPECT_EQ(checked ? "" : checked.error(), c.error) << c.mime << " " << c.data;
+  }
+}
+
 TEST(BrandCopy, OnlyStringsReplaceTheDefaults) {
   EXPECT_EQ(read_brand_copy(boost::json::parse("[\"brandTitle\"]")), BrandCopy());
   EXPECT_EQ(read_brand_copy(nullptr), BrandCopy());

@@ -60,6 +60,8 @@ TEST(ParsePackage, ChecksInTheirOrderWithTheirTexts) {
       {[](auto& p) { theme(p)["version"] = -1; }, "invalid theme JSON: version must be non-negative"},
       {[](auto& p) { p["format"] = "tintorel2"; }, "unsupported package format \"tintorel2\" (expected tintorel)"},
       {[](auto& p) { p["format"] = "x\"\\\n"; }, "unsupported package format \"x\\\"\\\\\\n\" (expected tintorel)"},
+      {[](auto& p) { p["format"] = std::string("\0\x01\b\f\r\t\x1F\x7F\u0080\u009F\u00A0\u00E9", 16); },
+       "unsupported package format \"\\u0000\\u0001\\b\\f\\r\\t\\u001f\\u007f\\u0080\\u009f\u00A0\u00E9\" (expected tintorel)"},
       {[](auto& p) {
          p["format"] = "zip";
          p["schemaVersion"] = 2;

@@ -5,6 +5,7 @@
 #include "temp_dir.hpp"
 #include "theme_catalog/delete_theme.hpp"
 #include "theme_catalog/install_package.hpp"
+#include "theme_catalog/install_staging.hpp"
 #include "theme_catalog/local_themes.hpp"
 
 #include <boost/json/parse.hpp>
@@ -12,6 +13,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tintorel::app {
 namespace {
@@ -226,6 +229,44 @@ TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
     EXPECT_EQ(row.error(), c.error);
     EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-3.tintorel"}) << c.error;
     EXPECT_EQ(read_file(user / "ocean-3.tintorel"), working);
+  }
+}
+
+TEST_F(LocalLibraryTest, InstallsAndListingsRemoveStagingFilesThatACrashLeftBehind) {
+  using namespace std::chrono_literals;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const auto leave = [&](const std::string& name, std::filesystem::file_time_type written) {
+    write_file(user / name, "{\"format\":");
+    std::filesystem::last_write_time(user / name, written);
+  };
+  struct {
+    const char* trigger;
+    std::function<void()> run;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"listing", [&] { listed(); }, {}},
+      {"install", [&] { ASSERT_TRUE(install_package_bytes(paths, package_text("ocean", 1, "Ocean"), cache)); },
+       {"ocean-1.tintorel"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    std::filesystem::remove_all(user);
+    std::filesystem::create_directories(user);
+    leave(".install-1.tintorel", now - stale_staging_age - 1min);
+    leave(".install-2.tintorel", now - stale_staging_age + 1min);  // another install may be writing it
+    leave(".install-3.tintorel.part", now - 1h);
+    leave(".install-x.tintorel", now - 1h);
+    leave("old-target", now - 1h);
+    std::filesystem::create_symlink(user / "old-target", user / ".install-4.tintorel");
+    std::filesystem::create_directory(user / ".install-5.tintorel");
+    std::filesystem::last_write_time(user / ".install-5.tintorel", now - 1h);
+
+    c.run();
+    std::vector<std::string> expected = {".install-2.tintorel", ".install-3.tintorel.part", ".install-4.tintorel",
+                                         ".install-5.tintorel", ".install-x.tintorel",      "old-target"};
+    expected.insert(expected.end(), c.left.begin(), c.left.end());
+    std::ranges::sort(expected);
+    EXPECT_EQ(user_files(), expected);
   }
 }
 

@@ -38,7 +38,16 @@
     }
   };
   const removeProperty = (element, name) => { if (element.style.getPropertyValue(name) !== "") element.style.removeProperty(name); };
-  const cssUrl = (url) => 'url("' + url + '")';
+  // The URL as a CSS string, escaped as the engine serialises one: whatever the URL
+  // holds stays inside the quotes.
+  const cssUrl = (url) => {
+    const escaped = String(url).replace(/[\0-\x1f\x7f"\\]/g, (c) => {
+      if (c === "\0") return "\ufffd";
+      if (c === '"' || c === "\\") return "\\" + c;
+      return "\\" + c.charCodeAt(0).toString(16) + " ";
+    });
+    return 'url("' + escaped + '")';
+  };
 
   // Images become object URLs: the engine silently drops data URLs of several
   // megabytes when they are set as custom property values.
