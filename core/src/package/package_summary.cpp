@@ -6,6 +6,8 @@
 #include "text/trim.hpp"
 #include "text/utf8.hpp"
 
+#include <fmt/format.h>
+
 namespace tintorel::package {
 namespace {
 
@@ -48,11 +50,28 @@ std::size_t base64_chars(const PreviewImage& url) {
   return text::count_code_points(head_part) + text::count_code_points(body_part);
 }
 
+// The picture's address must carry nothing but a MIME type and Base64 text into the
+// page that shows it, as the full load demands of every image.
+std::expected<void, std::string> check_preview(const ImageAssetIn& source, std::string_view trimmed,
+                                               std::string_view field) {
+  if (!trimmed.starts_with("data:image/")) return check_image(image_mime(source), trimmed, field);
+  constexpr std::string_view marker = ";base64,";
+  const std::size_t at = trimmed.find(marker);
+  if (at == std::string_view::npos) return std::unexpected(fmt::format("{}.base64 is a data URL without Base64 text", field));
+  return check_image(trimmed.substr(5, at - 5), trimmed.substr(at + marker.size()), field);
+}
+
 std::shared_ptr<const PreviewImage> preview_img(ThemePackageFile& file, const std::filesystem::path& path) {
   ImageAssetIn* source = preview_source(file);
   if (source == nullptr) return nullptr;
   const std::string_view trimmed = text::trim_whitespace(source->base64);
   if (trimmed.empty()) return nullptr;
+  const bool is_art = file.assets->art && source == &*file.assets->art;
+  const std::string_view field = is_art ? "assets.art" : "assets.images.hero";
+  if (auto safe = check_preview(*source, trimmed, field); !safe) {
+    log::warn(log_target, "preview picture left out of the listing of {}: {}", path.string(), safe.error());
+    return nullptr;
+  }
   const std::size_t offset = static_cast<std::size_t>(trimmed.data() - source->base64.data());
   const std::string head = trimmed.starts_with("data:image/") ? "" : "data:" + image_mime(*source) + ";base64,";
   PreviewImage url(head, std::move(source->base64), offset, trimmed.size());

@@ -216,6 +216,31 @@ TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
   EXPECT_EQ(summarise_package_file(dir / "missing").error(), "stat " + (dir / "missing").string() + ": No such file or directory");
 }
 
+TEST_F(LoadPackageTest, SummaryLeavesOutAPreviewThatCouldCarryTextIntoThePage) {
+  const std::string breakout = "!!\") , url(https://x.example/p.png) , url(\"";
+  struct {
+    boost::json::object assets;
+    std::string reason;
+  } cases[] = {
+      {{{"images", {{"hero", image("h.png", breakout)}}}}, "assets.images.hero.base64 is not Base64 text"},
+      {{{"art", image("a.png", "data:image/png\") url(\"https://x.example/p.png;base64,QUJD")}},
+       "assets.art.mimeType is not a MIME type"},
+      {{{"art", image("a.png", "data:image/png,QUJD")}}, "assets.art.base64 is a data URL without Base64 text"},
+  };
+  for (const auto& c : cases) {
+    auto package = minimal_package();
+    package["assets"] = c.assets;
+    const auto path = write_package(package);
+    LogCapture log;
+    const auto summary = summarise_package_file(path);
+    ASSERT_TRUE(summary) << summary.error();
+    EXPECT_FALSE(summary->preview_img) << c.reason;
+    EXPECT_NE(log.text().find("preview picture left out of the listing of " + path.string() + ": " + c.reason),
+              std::string::npos)
+        << log.text();
+  }
+}
+
 TEST_F(LoadPackageTest, OversizedPreviewFallsBackToColoursButStaysInThePackage) {
   for (std::size_t chars : {max_preview_base64_chars, max_preview_base64_chars + 1}) {
     auto package = minimal_package();
