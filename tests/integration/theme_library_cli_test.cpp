@@ -1,3 +1,4 @@
+#include "package_builder.hpp"
 #include "tintorel_binary.hpp"
 
 #include <boost/json/parse.hpp>
@@ -10,15 +11,6 @@ namespace tintorel::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string package_text(const std::string& id, std::uint32_t version, const std::string& name) {
-  return boost::json::serialize(boost::json::object{
-      {"format", "tintorel"},
-      {"schemaVersion", 1},
-      {"theme", {{"id", id}, {"displayName", name}, {"version", version}}},
-      {"targets", {{"codex", {{"css", "body{color:#123}"}}}}},
-  });
-}
 
 // "id/source/version" of each listed row, in order.
 std::vector<std::string> rows_of(const ProcessResult& result) {

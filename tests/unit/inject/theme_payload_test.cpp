@@ -1,6 +1,6 @@
 #include "inject/theme_payload.hpp"
 
-#include "../package/package_fixture.hpp"
+#include "package_builder.hpp"
 #include "package/theme_package.hpp"
 #include "temp_dir.hpp"
 
@@ -15,11 +15,11 @@ using ::testing::HasSubstr;
 
 TEST(ThemePayload, APackageBecomesTheRecordAndTheFilledApplyScript) {
   testing::TempDir dir;
-  auto package = package::testing::minimal_package();
+  auto package = testing::minimal_package();
   package["theme"].as_object()["displayName"] = "Ocean \"Blue\"\n\x01\u00E9";
   package["theme"].as_object()["copy"] = {{"brandTitle", "T"}};
   package["assets"] = {{"art", {{"filename", "art.webp"}, {"base64", "UklG"}}}};
-  testing::write_file(dir / "p.tintorel", package::testing::text_of(package));
+  testing::write_file(dir / "p.tintorel", testing::text_of(package));
   const auto loaded = package::load_theme_package(dir / "p.tintorel");
   ASSERT_TRUE(loaded) << loaded.error();
 

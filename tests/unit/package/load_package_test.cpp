@@ -3,7 +3,7 @@
 #include "package/package_summary.hpp"
 #include "package/page_data.hpp"
 #include "package/theme_package.hpp"
-#include "package_fixture.hpp"
+#include "package_builder.hpp"
 #include "temp_dir.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -24,8 +24,8 @@ using ::testing::StartsWith;
 using tintorel::testing::LogCapture;
 using tintorel::testing::TempDir;
 using tintorel::testing::write_file;
-using testing::minimal_package;
-using testing::text_of;
+using tintorel::testing::minimal_package;
+using tintorel::testing::text_of;
 
 boost::json::object image(std::string filename, std::string base64) {
   return {{"filename", std::move(filename)}, {"base64", std::move(base64)}};

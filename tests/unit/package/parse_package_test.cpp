@@ -1,6 +1,6 @@
 #include "package/parse_package.hpp"
 #include "package/theme_version.hpp"
-#include "package_fixture.hpp"
+#include "package_builder.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 namespace tintorel::package {
 namespace {
 
-using testing::minimal_package;
-using testing::text_of;
+using tintorel::testing::minimal_package;
+using tintorel::testing::text_of;
 using Edit = std::function<void(boost::json::object&)>;
 
 boost::json::object& theme(boost::json::object& p) { return p["theme"].as_object(); }

@@ -1,5 +1,6 @@
 #include "state/settings_store.hpp"
 #include "log_capture.hpp"
+#include "package_builder.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "temp_dir.hpp"
@@ -24,17 +25,7 @@ using testing::LogCapture;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
-
-std::string package_text(const std::string& id, std::uint32_t version, const std::string& name,
-                         const std::string& css = "body{color:#123}") {
-  return boost::json::serialize(boost::json::object{
-      {"format", "tintorel"},
-      {"schemaVersion", 1},
-      {"theme", {{"id", id}, {"displayName", name}, {"version", version}}},
-      {"targets", {{"codex", {{"css", css}, {"options", {{"baseTheme", {{"accent", "#0A0B0C"}}}}}}}}},
-      {"assets", {{"images", {{"hero", {{"filename", "h.png"}, {"base64", "QUJD"}}}}}}},
-  });
-}
+using testing::package_text;
 
 struct Row {
   std::string id;
