@@ -2,6 +2,7 @@
 #include "inject/injection_engine.hpp"
 
 #include "codex_standin.hpp"
+#include "devtools_relay.hpp"
 #include "fault_peer.hpp"
 #include "log_capture.hpp"
 #include "run_task.hpp"
@@ -16,6 +17,7 @@ namespace tintorel {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::FaultPeer;
@@ -94,6 +96,34 @@ TEST_F(InjectionEngineTest, ApplyingAgainReplacesTheEarlyScript) {
   EXPECT_TRUE(page.wait_until("window.__TINTOREL__ && window.__TINTOREL__.hosts.codex.version === 2"));
   EXPECT_EQ(page.eval("window.__runs"), boost::json::parse(R"(["dusk@2"])"));
   run_task(runtime, (*recorder)->close());
+}
+
+TEST_F(InjectionEngineTest, AHeldSessionIsNotSentThePagesConsoleOrExceptions) {
+  testing::DevToolsRelay relay(targets[0].web_socket_debugger_url);
+  cdp::CdpTarget through_relay = targets[0];
+  through_relay.web_socket_debugger_url = relay.url();
+  ASSERT_TRUE(run_task(runtime, inject::inject_theme_into(registry, {through_relay}, budget, testing::dusk_payload(1),
+                                                          testing::dusk_theme(1))));
+  auto held = registry.take(targets[0].id);
+  ASSERT_TRUE(held);
+
+  PageProbe page(runtime, targets[0]);
+  const std::string log_and_throw =
+      "new Promise((resolve) => { console.log('hello'); console.error('oops');"
+      "setTimeout(() => { resolve(true); throw new Error('uncaught'); }); })";
+  page.eval(log_and_throw);
+  // Chromium sends a session its events in order: once the reply to a later command has
+  // come through, so has anything the page sent it before.
+  ASSERT_TRUE(run_task(runtime, held->session->evaluate("1")));
+  EXPECT_THAT(relay.events(), Not(Contains(StartsWith("Runtime."))));
+
+  // The relay does see them once the session asks for them.
+  ASSERT_TRUE(run_task(runtime, held->session->call("Runtime.enable", {}, budget)));
+  page.eval(log_and_throw);
+  ASSERT_TRUE(run_task(runtime, held->session->evaluate("1")));
+  EXPECT_THAT(relay.events(), Contains("Runtime.consoleAPICalled"));
+  EXPECT_THAT(relay.events(), Contains("Runtime.exceptionThrown"));
+  run_task(runtime, held->session->close());
 }
 
 TEST_F(InjectionEngineTest, RemovalAfterARestartStillRestoresEveryPage) {

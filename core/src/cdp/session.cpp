@@ -29,10 +29,12 @@ asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> CdpSess
   if (!transport) co_return std::unexpected(std::move(transport.error()));
   auto session = std::make_unique<CdpSession>(std::move(*transport), timeout);
 
-  for (const char* method : {"Runtime.enable", "Page.enable"}) {
-    if (auto enabled = co_await session->call(method, {}, timeout); !enabled) {
-      co_return std::unexpected(std::move(enabled.error()));
-    }
+  // Page only: Chromium runs scripts added for new documents only for a session with
+  // Page enabled, and Runtime.evaluate needs no domain. With Runtime enabled, a session
+  // held for its early script would be sent every console message and exception of
+  // the page for as long as the theme is applied.
+  if (auto enabled = co_await session->call("Page.enable", {}, timeout); !enabled) {
+    co_return std::unexpected(std::move(enabled.error()));
   }
   log::debug(log_target, "CDP session ready: target {}", target.id);
   co_return std::move(session);

@@ -28,8 +28,8 @@ class CdpSession {
  public:
   using Result = std::expected<boost::json::value, std::string>;
 
-  // Opens the target's WebSocket and enables the Runtime and Page domains, each step
-  // within `timeout`, which also becomes the session's request time-out.
+  // Opens the target's WebSocket and enables the Page domain, each step within
+  // `timeout`, which also becomes the session's request time-out.
   static boost::asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> connect(
       CdpTarget target, std::chrono::milliseconds timeout);
 

@@ -53,8 +53,9 @@ class SessionTest : public ::testing::Test {
     return boost::asio::co_spawn(runtime.executor(), session.call(std::move(method), {}, 5000ms),
                                  boost::asio::use_future);
   }
+  // Waits until the page has received `count` commands after the Page.enable of connect.
   static void wait_until_received(const FaultPeer& page, std::size_t count) {
-    while (page.commands().size() < count) std::this_thread::sleep_for(1ms);
+    while (page.commands().size() < 1 + count) std::this_thread::sleep_for(1ms);
   }
 
   Runtime runtime;
@@ -67,12 +68,11 @@ TEST_F(SessionTest, CommandsAreFramedWithIdsFromOne) {
   EXPECT_EQ(shown(call(*session, "Browser.getVersion")), "{}");
   EXPECT_EQ(shown(run_task(runtime, session->evaluate("1+1"))), "null");
   const auto commands = peer.commands();
-  ASSERT_EQ(commands.size(), 4u);
-  EXPECT_EQ(boost::json::serialize(commands[0]), R"({"id":1,"method":"Runtime.enable","params":{}})");
-  EXPECT_EQ(boost::json::serialize(commands[1]), R"({"id":2,"method":"Page.enable","params":{}})");
-  EXPECT_EQ(boost::json::serialize(commands[2]), R"({"id":3,"method":"Browser.getVersion","params":{}})");
-  EXPECT_EQ(boost::json::serialize(commands[3]),
-            R"({"id":4,"method":"Runtime.evaluate","params":{"expression":"1+1","awaitPromise":true,)"
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(boost::json::serialize(commands[0]), R"({"id":1,"method":"Page.enable","params":{}})");
+  EXPECT_EQ(boost::json::serialize(commands[1]), R"({"id":2,"method":"Browser.getVersion","params":{}})");
+  EXPECT_EQ(boost::json::serialize(commands[2]),
+            R"({"id":3,"method":"Runtime.evaluate","params":{"expression":"1+1","awaitPromise":true,)"
             R"("returnByValue":true,"userGesture":false}})");
 }
 
@@ -139,7 +139,7 @@ TEST_F(SessionTest, ConcurrentCallsAreMatchedById) {
   constexpr int count = 20;
   std::vector<std::future<CdpSession::Result>> calls;
   for (int i = 0; i < count; ++i) calls.push_back(start_call(*session, "Hold"));
-  wait_until_received(peer, 2 + count);
+  wait_until_received(peer, count);
   EXPECT_EQ(shown(call(*session, "Release")), "\"released\"");
   std::vector<CdpSession::Result> results;
   for (auto& call : calls) results.push_back(call.get());
@@ -149,7 +149,7 @@ TEST_F(SessionTest, ConcurrentCallsAreMatchedById) {
     answered.insert(result->to_number<std::uint64_t>());
   }
   EXPECT_EQ(answered.size(), std::size_t{count});
-  EXPECT_EQ(*answered.begin(), 3u);
+  EXPECT_EQ(*answered.begin(), 2u);
 }
 
 TEST_F(SessionTest, AnUnansweredCallTimesOutAndItsLateReplyIsDropped) {
@@ -180,7 +180,7 @@ TEST_F(SessionTest, AFrameThePageDoesNotTakeFailsToSend) {
   ASSERT_TRUE(session);
   boost::json::object params{{"data", std::string(32 << 20, 'x')}};
   auto sleeping = start_call(*session, "Sleep");
-  wait_until_received(peer, 3);
+  wait_until_received(peer, 1);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(shown(run_task(runtime, session->call("Big", std::move(params), 300ms))),
             "error: CDP send failed: timed out");
@@ -224,7 +224,7 @@ TEST_F(SessionTest, TheSocketEndingFailsWhatWaitsAndClosesTheSession) {
     auto session = run_task(runtime, CdpSession::connect(fresh.target(), 5000ms));
     ASSERT_TRUE(session) << session.error();
     auto waiting = start_call(**session, "Wait");
-    wait_until_received(fresh, 3);
+    wait_until_received(fresh, 1);
     EXPECT_EQ(shown(call(**session, "End")), "error: CDP socket closed") << c.name;
     EXPECT_EQ(shown(waiting.get()), "error: CDP socket closed") << c.name;
     EXPECT_EQ(shown(run_task(runtime, (*session)->call("After", {}, 5000ms))), "error: CDP session is closed")
@@ -237,7 +237,7 @@ TEST_F(SessionTest, ClosingFailsWhatWaitsAndLaterCalls) {
   auto session = connect();
   ASSERT_TRUE(session);
   auto waiting = start_call(*session, "Wait");
-  wait_until_received(peer, 3);
+  wait_until_received(peer, 1);
   run_task(runtime, session->close());
   EXPECT_EQ(shown(waiting.get()), "error: CDP session closed");
   EXPECT_EQ(shown(call(*session, "After")), "error: CDP session is closed");
