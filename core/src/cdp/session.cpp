@@ -20,6 +20,8 @@ constexpr std::string_view log_target = "tintorel_core::cdp";
 // Page payloads carry images as data URLs; Chromium needs a while to parse them.
 constexpr std::size_t large_text = 500'000;
 constexpr std::chrono::milliseconds large_text_timeout = std::chrono::seconds(120);
+// How long closing waits for the page's own Close frame; the socket is dropped after.
+constexpr std::chrono::milliseconds close_wait = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -104,7 +106,7 @@ asio::awaitable<void> CdpSession::close() {
   // Beast's close waits for the peer's Close, and the reader would then fail what is
   // left as "socket closed": fail it as closed by us first.
   pending_->fail_all("CDP session closed");
-  co_await transport_->close(request_timeout_);
+  co_await transport_->close(close_wait);
   log::debug(log_target, "CDP session closed");
 }
 

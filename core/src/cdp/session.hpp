@@ -52,7 +52,8 @@ class CdpSession {
 
   boost::asio::awaitable<std::expected<void, std::string>> remove_script_on_new_document(std::string identifier);
 
-  // Sends Close; requests still waiting fail with "CDP session closed".
+  // Sends Close and waits at most 2 s for the page's; requests still waiting fail
+  // with "CDP session closed".
   boost::asio::awaitable<void> close();
 
   // True once close() ran or the socket ended.

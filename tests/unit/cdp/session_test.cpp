@@ -243,6 +243,24 @@ TEST_F(SessionTest, ClosingFailsWhatWaitsAndLaterCalls) {
   EXPECT_EQ(shown(call(*session, "After")), "error: CDP session is closed");
 }
 
+TEST_F(SessionTest, ClosingWaitsBrieflyForAPageThatDoesNotAnswerTheClose) {
+  // While the page sleeps over one command it reads nothing, the Close frame included.
+  peer.set_script([](const boost::json::object& command) -> Steps {
+    std::this_thread::sleep_for(4500ms);
+    return {FaultPeer::reply(id_of(command), nullptr)};
+  });
+  auto session = connect(60000ms);
+  ASSERT_TRUE(session);
+  auto sleeping = start_call(*session, "Sleep");
+  wait_until_received(peer, 1);
+  const auto start = std::chrono::steady_clock::now();
+  run_task(runtime, session->close());
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 2000ms);
+  EXPECT_LT(took, 3500ms) << "not the session's 60 s, nor the page's 4.5 s";
+  EXPECT_EQ(shown(sleeping.get()), "error: CDP session closed");
+}
+
 TEST_F(SessionTest, ConnectFailures) {
   FaultPeer refusing;
   refusing.refuse_websocket();
