@@ -261,6 +261,14 @@ TEST_F(SessionTest, ClosingWaitsBrieflyForAPageThatDoesNotAnswerTheClose) {
   EXPECT_EQ(shown(sleeping.get()), "error: CDP session closed");
 }
 
+TEST_F(SessionTest, AHostNameIsLookedUp) {
+  CdpTarget target = peer.target();
+  target.web_socket_debugger_url = "ws://localhost:" + std::to_string(peer.port()) + "/devtools/page/fault";
+  auto session = run_task(runtime, CdpSession::connect(target, 2000ms));
+  ASSERT_TRUE(session) << session.error();
+  EXPECT_EQ(shown(call(**session, "Browser.getVersion")), "{}");
+}
+
 TEST_F(SessionTest, ConnectFailures) {
   FaultPeer refusing;
   refusing.refuse_websocket();
