@@ -1,25 +1,20 @@
-(() => {
+// Themes Codex's page and keeps the theme in place while Codex re-renders. The program
+// fills the three slots with JSON.
+(names) => {
   "use strict";
   const theme = __OVELA_THEME_JSON__;
   const cssText = __OVELA_CSS_JSON__;
   const imageDataUrls = __OVELA_IMAGES_JSON__;
 
-  const HOST_ID = "codex";
-  const HOST_CLASS = "tintorel-host-codex";
-  const PROFILE_ID = "codex-theme-v1";
-  const STYLE_ID = "tintorel-theme-style-codex";
-  const CHROME_ID = "tintorel-codex-skin-chrome";
-  const SKIN_CLASS = "tintorel-codex-skin";
-  const HOME_CLASS = "ovela-home";
-  const HOME_SHELL_CLASS = "ovela-home-shell";
+  const { ids, parts, rootClasses, pageClasses, hostData, skinData, properties } = names;
   const COMPOSER_PADDING = 24;
   const REAPPLY_DELAY_MS = 120;
   const REAPPLY_INTERVAL_MS = 5000;
   const themeKey = theme.id + "@" + theme.version;
 
-  const global = (window.__TINTOREL__ = window.__TINTOREL__ || { hosts: {} });
+  const global = (window[names.globalState] = window[names.globalState] || { hosts: {} });
   global.hosts = global.hosts || {};
-  const previous = global.hosts[HOST_ID];
+  const previous = global.hosts[names.host];
   if (previous && typeof previous.cleanup === "function") {
     try { previous.cleanup(); } catch (_) { /* a broken earlier instance must not stop this one */ }
   }
@@ -94,7 +89,7 @@
   const copyText = (key) => (copy[key] == null ? "" : String(copy[key]));
 
   const setArt = (root) => {
-    for (const name of ["--ovela-art", "--tintorel-art"]) {
+    for (const name of properties.art) {
       if (artUrl) setProperty(root, name, cssUrl(artUrl));
       else removeProperty(root, name);
     }
@@ -129,32 +124,32 @@
     };
     const hidden = (element) => { element.setAttribute("aria-hidden", "true"); return element; };
     const chrome = hidden(make("div"));
-    chrome.id = CHROME_ID;
-    chrome.setAttribute("data-tintorel-chrome", "1");
+    chrome.id = ids.chrome;
+    chrome.setAttribute(names.chromeMarker, "1");
     chrome.setAttribute("role", "presentation");
 
-    const brand = make("div", "ovela-brand");
-    const brandText = make("span", "ovela-brand-text");
-    brandText.append(make("b", "ovela-brand-title"), make("small", "ovela-brand-subtitle"));
-    brand.append(hidden(make("span", "ovela-note", "\u2726")), brandText);
+    const brand = make("div", parts.brand);
+    const brandText = make("span", parts.brandText);
+    brandText.append(make("b", parts.brandTitle), make("small", parts.brandSubtitle));
+    brand.append(hidden(make("span", parts.note, "\u2726")), brandText);
 
-    const sparkles = hidden(make("div", "ovela-sparkles"));
+    const sparkles = hidden(make("div", parts.sparkles));
     for (let i = 0; i < 8; i++) sparkles.append(make("i"));
-    const ribbon = hidden(make("div", "ovela-ribbon"));
-    ribbon.append(make("span", null, "\u2726"), make("b", "ovela-ribbon-emoji"), make("span", null, "\u2726"));
+    const ribbon = hidden(make("div", parts.ribbon));
+    ribbon.append(make("span", null, "\u2726"), make("b", parts.ribbonEmoji), make("span", null, "\u2726"));
 
-    chrome.append(brand, make("div", "ovela-signature"), sparkles, ribbon, hidden(make("div", "ovela-polaroid")));
+    chrome.append(brand, make("div", parts.signature), sparkles, ribbon, hidden(make("div", parts.polaroid)));
     return chrome;
   };
 
   const ensureChrome = (body) => {
     // Two lookups: Chromium walks the whole document for the selector list "#id, [attr]"
     // but answers each of its parts from its own fast path.
-    let kept = document.getElementById(CHROME_ID);
-    for (const candidate of document.querySelectorAll('[data-tintorel-chrome="1"]')) {
+    let kept = document.getElementById(ids.chrome);
+    for (const candidate of document.querySelectorAll("[" + names.chromeMarker + '="1"]')) {
       if (candidate !== kept) candidate.remove();
     }
-    if (kept && (!kept.querySelector(".ovela-brand-title") || !kept.querySelector(".ovela-polaroid"))) {
+    if (kept && (!kept.querySelector("." + parts.brandTitle) || !kept.querySelector("." + parts.polaroid))) {
       kept.remove();
       kept = null;
     }
@@ -174,35 +169,35 @@
   };
 
   const publishComposer = (root, box) => {
-    setProperty(root, "--tintorel-composer-left", Math.max(0, Math.round(box.left + COMPOSER_PADDING)) + "px");
-    setProperty(root, "--tintorel-composer-width", Math.max(0, Math.round(box.width - 2 * COMPOSER_PADDING)) + "px");
+    setProperty(root, properties.composerLeft, Math.max(0, Math.round(box.left + COMPOSER_PADDING)) + "px");
+    setProperty(root, properties.composerWidth, Math.max(0, Math.round(box.width - 2 * COMPOSER_PADDING)) + "px");
   };
 
   const fillTexts = (chrome) => {
-    setText(chrome.querySelector(".ovela-brand-title"), copyText("brandTitle"));
-    setText(chrome.querySelector(".ovela-brand-subtitle"), copyText("brandSubtitle"));
-    setText(chrome.querySelector(".ovela-signature"), copyText("signature"));
-    setText(chrome.querySelector(".ovela-ribbon-emoji"), copyText("ribbon"));
+    setText(chrome.querySelector("." + parts.brandTitle), copyText("brandTitle"));
+    setText(chrome.querySelector("." + parts.brandSubtitle), copyText("brandSubtitle"));
+    setText(chrome.querySelector("." + parts.signature), copyText("signature"));
+    setText(chrome.querySelector("." + parts.ribbonEmoji), copyText("ribbon"));
   };
 
   const DECORATIONS = [
-    [".ovela-brand", "flex", "1"],
-    [".ovela-signature", "block", "1"],
-    [".ovela-sparkles", "block", "0.85"],
-    [".ovela-ribbon", "flex", "1"],
-    [".ovela-polaroid", "block", "1"],
+    [parts.brand, "flex", "1"],
+    [parts.signature, "block", "1"],
+    [parts.sparkles, "block", "0.85"],
+    [parts.ribbon, "flex", "1"],
+    [parts.polaroid, "block", "1"],
   ];
   const syncDecorations = (chrome, home) => {
-    toggleClass(chrome, HOME_SHELL_CLASS, home);
-    for (const [selector, display, opacity] of DECORATIONS) {
-      const element = chrome.querySelector(selector);
+    toggleClass(chrome, pageClasses.homeShell, home);
+    for (const [className, display, opacity] of DECORATIONS) {
+      const element = chrome.querySelector("." + className);
       if (!element) continue;
       if (home) setProperty(element, "display", display, "important");
       else removeProperty(element, "display");
       setProperty(element, "visibility", "visible", "important");
       setProperty(element, "opacity", opacity, "important");
     }
-    const polaroid = chrome.querySelector(".ovela-polaroid");
+    const polaroid = chrome.querySelector("." + parts.polaroid);
     if (!polaroid) return;
     if (home && artUrl) setProperty(polaroid, "background-image", cssUrl(artUrl), "important");
     else if (!home) removeProperty(polaroid, "background-image");
@@ -211,24 +206,24 @@
   const applyProfile = () => {
     const root = document.documentElement;
     if (!root) return false;
-    addClass(root, SKIN_CLASS);
-    setData(root, "codexSkinTheme", String(theme.id));
-    setData(root, "codexSkinBrand", "tintorel");
+    addClass(root, rootClasses.skin);
+    setData(root, skinData.theme, String(theme.id));
+    setData(root, skinData.brand, "tintorel");
     setArt(root);
-    setProperty(root, "--ovela-tagline", JSON.stringify(copyText("tagline")));
-    setProperty(root, "--ovela-project-prefix", JSON.stringify(copyText("projectPrefix")));
-    setProperty(root, "--ovela-project-label", JSON.stringify(copyText("projectLabel")));
+    setProperty(root, properties.tagline, JSON.stringify(copyText("tagline")));
+    setProperty(root, properties.projectPrefix, JSON.stringify(copyText("projectPrefix")));
+    setProperty(root, properties.projectLabel, JSON.stringify(copyText("projectLabel")));
 
-    const shell = queryFirst("main.main-surface") || queryFirst("main");
+    const shell = queryFirst(names.shell[0]) || queryFirst(names.shell[1]);
     const home = findHome();
-    for (const region of document.querySelectorAll('[role="main"].' + HOME_CLASS)) {
-      if (region !== home) removeClass(region, HOME_CLASS);
+    for (const region of document.querySelectorAll('[role="main"].' + pageClasses.home)) {
+      if (region !== home) removeClass(region, pageClasses.home);
     }
-    if (home) addClass(home, HOME_CLASS);
+    if (home) addClass(home, pageClasses.home);
     const body = document.body;
     if (!shell || !body) return true;
 
-    toggleClass(shell, HOME_SHELL_CLASS, Boolean(home));
+    toggleClass(shell, pageClasses.homeShell, Boolean(home));
     const chrome = ensureChrome(body);
     const box = shell.getBoundingClientRect();
     layoutChrome(chrome, box);
@@ -241,18 +236,18 @@
   const ensure = () => {
     const root = document.documentElement;
     if (!root) return false;
-    addClass(root, "tintorel-theme");
-    addClass(root, HOST_CLASS);
-    setData(root, "tintorelHost", HOST_ID);
-    setData(root, "tintorelTheme", String(theme.id));
-    setData(root, "tintorelThemeVersion", String(theme.version));
-    for (const name of imageNames) setProperty(root, "--tintorel-image-" + name, cssUrl(imageUrls[name]));
+    addClass(root, rootClasses.theme);
+    addClass(root, rootClasses.host);
+    setData(root, hostData.host, names.host);
+    setData(root, hostData.theme, String(theme.id));
+    setData(root, hostData.version, String(theme.version));
+    for (const name of imageNames) setProperty(root, properties.imagePrefix + name, cssUrl(imageUrls[name]));
     setArt(root);
 
-    let style = document.getElementById(STYLE_ID);
+    let style = document.getElementById(ids.style);
     if (!style) {
       style = document.createElement("style");
-      style.id = STYLE_ID;
+      style.id = ids.style;
       (document.head || root).appendChild(style);
     }
     if (style.dataset.themeVersion !== themeKey) {
@@ -262,52 +257,40 @@
     return applyProfile();
   };
 
-  const cleanupProfile = (root) => {
-    removeClass(root, SKIN_CLASS);
-    delete root.dataset.codexSkinTheme;
-    delete root.dataset.codexSkinBrand;
-    for (const name of ["--ovela-art", "--tintorel-art", "--ovela-tagline", "--ovela-project-prefix",
-                        "--ovela-project-label", "--tintorel-composer-left", "--tintorel-composer-width"]) {
-      root.style.removeProperty(name);
-    }
-    for (const className of [HOME_CLASS, HOME_SHELL_CLASS]) {
-      for (const element of document.querySelectorAll("." + className)) element.classList.remove(className);
-    }
-    const chrome = document.getElementById(CHROME_ID);
-    if (chrome) chrome.remove();
-  };
-
   let pendingReapply = null;
   const observer = new MutationObserver(() => {
     clearTimeout(pendingReapply);
     pendingReapply = setTimeout(ensure, REAPPLY_DELAY_MS);
   });
+  const interval = setInterval(ensure, REAPPLY_INTERVAL_MS);
+
   const cleanup = () => {
     observer.disconnect();
     clearTimeout(pendingReapply);
-    clearInterval(state.interval);
-    const root = document.documentElement;
-    if (root) cleanupProfile(root);
+    clearInterval(interval);
     for (const url of ownedObjectUrls.splice(0)) {
       try { URL.revokeObjectURL(url); } catch (_) { /* already gone */ }
     }
-    const style = document.getElementById(STYLE_ID);
-    if (style) style.remove();
-    const chrome = document.getElementById(CHROME_ID);
-    if (chrome) chrome.remove();
+    for (const id of Object.values(ids)) {
+      const element = document.getElementById(id);
+      if (element) element.remove();
+    }
+    for (const className of Object.values(pageClasses)) {
+      for (const element of document.querySelectorAll("." + className)) element.classList.remove(className);
+    }
+    const root = document.documentElement;
     if (root) {
-      root.classList.remove(HOST_CLASS, SKIN_CLASS, "tintorel-theme");
+      root.classList.remove(...Object.values(rootClasses));
       for (let i = root.style.length - 1; i >= 0; i--) {
         const name = root.style[i];
-        if (name.startsWith("--tintorel-image-")) root.style.removeProperty(name);
+        if (names.propertyPrefixes.some((prefix) => name.startsWith(prefix))) root.style.removeProperty(name);
       }
-      if (root.dataset.tintorelHost === HOST_ID) {
-        delete root.dataset.tintorelHost;
-        delete root.dataset.tintorelTheme;
-        delete root.dataset.tintorelThemeVersion;
+      if (root.dataset[hostData.host] === names.host) {
+        for (const key of Object.values(hostData)) delete root.dataset[key];
       }
+      for (const key of Object.values(skinData)) delete root.dataset[key];
     }
-    delete global.hosts[HOST_ID];
+    delete global.hosts[names.host];
     return true;
   };
 
@@ -315,33 +298,32 @@
     const root = document.documentElement;
     const hasValue = (name) => Boolean(root) && root.style.getPropertyValue(name).trim() !== "";
     const missing = [];
-    const rootClassPresent = Boolean(root) && root.classList.contains(SKIN_CLASS);
-    const chromePresent = Boolean(document.getElementById(CHROME_ID));
-    if (!rootClassPresent) missing.push({ name: "root-class", selectors: ["html." + SKIN_CLASS] });
-    if (!chromePresent) missing.push({ name: "chrome", selectors: ["#" + CHROME_ID] });
-    const artNames = ["--ovela-art", "--tintorel-art", "--tintorel-image-hero"];
+    const rootClassPresent = Boolean(root) && root.classList.contains(rootClasses.skin);
+    const chromePresent = Boolean(document.getElementById(ids.chrome));
+    if (!rootClassPresent) missing.push({ name: "root-class", selectors: ["html." + rootClasses.skin] });
+    if (!chromePresent) missing.push({ name: "chrome", selectors: ["#" + ids.chrome] });
+    const artNames = [...properties.art, properties.imagePrefix + "hero"];
     if (artDataUrl && !artNames.some(hasValue)) missing.push({ name: "art-variable", selectors: artNames });
     for (const name of imageNames) {
-      const property = "--tintorel-image-" + name;
+      const property = properties.imagePrefix + name;
       if (!hasValue(property)) missing.push({ name: "image-" + name, selectors: [property] });
     }
-    if (!document.getElementById(STYLE_ID)) missing.push({ name: "style", selectors: ["#" + STYLE_ID] });
-    return { id: PROFILE_ID, pass: missing.length === 0, missing, rootClassPresent, chromePresent, imageNames: imageNames.slice() };
+    if (!document.getElementById(ids.style)) missing.push({ name: "style", selectors: ["#" + ids.style] });
+    return { id: names.profile, pass: missing.length === 0, missing, rootClassPresent, chromePresent, imageNames: imageNames.slice() };
   };
 
-  const state = {
+  global.hosts[names.host] = {
     cleanup,
     ensure,
     observer,
-    interval: setInterval(ensure, REAPPLY_INTERVAL_MS),
+    interval,
     themeId: theme.id,
     version: theme.version,
     imageNames,
-    profileId: PROFILE_ID,
+    profileId: names.profile,
     verifyProfile,
   };
   if (document.documentElement) observer.observe(document.documentElement, { childList: true, subtree: true });
-  global.hosts[HOST_ID] = state;
   ensure();
-  return { installed: true, appId: HOST_ID, themeId: theme.id, version: theme.version, images: imageNames.slice() };
-})()
+  return { installed: true, appId: names.host, themeId: theme.id, version: theme.version, images: imageNames.slice() };
+}
