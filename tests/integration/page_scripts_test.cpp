@@ -140,11 +140,13 @@ TEST_F(PageScriptsTest, ComesBackAfterReRendersAndRemovalsByHand) {
   page.eval("document.getElementById('tintorel-theme-style-codex').remove(), true");
   EXPECT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex')", 1500ms));
 
-  // A stale overlay of an older instance goes; ours stays the body's last child.
-  page.eval(R"((() => { const old = document.createElement('div'); old.dataset.tintorelChrome = '1';
-                        document.body.append(old); return true; })())");
-  EXPECT_TRUE(page.wait_until("document.querySelectorAll('[data-tintorel-chrome]').length === 1 && "
-                              "document.body.lastElementChild.id === 'tintorel-codex-skin-chrome'", 1500ms));
+  // Stale overlays go, whether they carry the overlay's mark or its id; ours stays the
+  // body's last child.
+  page.eval(R"((() => { const marked = document.createElement('div'); marked.dataset.tintorelChrome = '1';
+                        const named = document.createElement('div'); named.id = 'tintorel-codex-skin-chrome';
+                        document.body.append(marked, named); return true; })())");
+  EXPECT_TRUE(page.wait_until("document.querySelectorAll('#tintorel-codex-skin-chrome, [data-tintorel-chrome]').length === 1 && "
+                              "document.body.lastElementChild.dataset.tintorelChrome === '1'", 1500ms));
 
   // Codex rebuilds its main surface on navigation: the home mark moves to the new one.
   page.eval("window.__codexStandin.showThread(), true");

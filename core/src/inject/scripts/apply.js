@@ -143,17 +143,19 @@
   };
 
   const ensureChrome = (body) => {
-    // Two lookups: Chromium walks the whole document for the selector list "#id, [attr]"
-    // but answers each of its parts from its own fast path.
-    let kept = document.getElementById(ids.chrome);
-    for (const candidate of document.querySelectorAll("[" + names.chromeMarker + '="1"]')) {
-      if (candidate !== kept) candidate.remove();
+    // Two lookups, not one selector list: Chromium answers "#id" from its id map, but
+    // walks the whole document, matching each element slowly, for a list.
+    const [kept, ...sameId] = document.querySelectorAll("#" + ids.chrome);
+    for (const extra of sameId) extra.remove();
+    for (const marked of document.querySelectorAll("[" + names.chromeMarker + '="1"]')) {
+      if (marked !== kept) marked.remove();
     }
-    if (kept && (!kept.querySelector("." + parts.brandTitle) || !kept.querySelector("." + parts.polaroid))) {
-      kept.remove();
-      kept = null;
+    let chrome = kept || null;
+    if (chrome && (!chrome.querySelector("." + parts.brandTitle) || !chrome.querySelector("." + parts.polaroid))) {
+      chrome.remove();
+      chrome = null;
     }
-    const chrome = kept || buildChrome();
+    chrome = chrome || buildChrome();
     if (chrome.parentNode !== body || body.lastElementChild !== chrome) body.appendChild(chrome);
     return chrome;
   };
