@@ -19,8 +19,8 @@
     try { previous.cleanup(); } catch (_) { /* a broken earlier instance must not stop this one */ }
   }
 
-  // Every write below first compares with what is there: the observer sees our own
-  // changes too, and an idle page must go quiet instead of re-applying for ever.
+  // Every write below first compares with what is there: Codex's attributes stay
+  // untouched, and a pass that finds nothing to change changes nothing.
   const addClass = (element, name) => { if (!element.classList.contains(name)) element.classList.add(name); };
   const removeClass = (element, name) => { if (element.classList.contains(name)) element.classList.remove(name); };
   const toggleClass = (element, name, on) => (on ? addClass(element, name) : removeClass(element, name));
@@ -205,6 +205,9 @@
     else if (!home) removeProperty(polaroid, "background-image");
   };
 
+  // The elements the last pass placed or marked, for the checks between passes.
+  const placed = { style: null, shell: null, home: null, chrome: null };
+
   const applyProfile = () => {
     const root = document.documentElement;
     if (!root) return false;
@@ -218,6 +221,8 @@
 
     const shell = queryFirst(names.shell[0]) || queryFirst(names.shell[1]);
     const home = findHome();
+    placed.shell = shell;
+    placed.home = home;
     for (const region of document.querySelectorAll('[role="main"].' + pageClasses.home)) {
       if (region !== home) removeClass(region, pageClasses.home);
     }
@@ -226,8 +231,11 @@
     if (!shell || !body) return true;
 
     toggleClass(shell, pageClasses.homeShell, Boolean(home));
-    const chrome = ensureChrome(body);
+    // Measured first: a new overlay stands in the flow until it is laid out, and can
+    // give the page a scroll bar that narrows the shell for that moment.
     const box = shell.getBoundingClientRect();
+    const chrome = ensureChrome(body);
+    placed.chrome = chrome;
     layoutChrome(chrome, box);
     publishComposer(root, box);
     fillTexts(chrome);
@@ -235,7 +243,7 @@
     return true;
   };
 
-  const ensure = () => {
+  const applyTheme = () => {
     const root = document.documentElement;
     if (!root) return false;
     addClass(root, rootClasses.theme);
@@ -252,6 +260,7 @@
       style.id = ids.style;
       (document.head || root).appendChild(style);
     }
+    placed.style = style;
     if (style.dataset.themeVersion !== themeKey) {
       style.textContent = cssText;
       style.dataset.themeVersion = themeKey;
@@ -259,12 +268,68 @@
     return applyProfile();
   };
 
+  // What the page looks like where the theme touches it, read without searching:
+  // the root's attributes, our elements and their places, the shell's class and box,
+  // the home region's class. Equal readings mean a pass would find nothing to change.
+  const reading = () => {
+    const root = document.documentElement;
+    if (!root) return "";
+    const body = document.body;
+    const { style, shell, home, chrome } = placed;
+    const values = [];
+    for (const attribute of root.attributes) values.push(attribute.name, attribute.value);
+    values.push(Boolean(style) && style.isConnected && document.getElementById(ids.style) === style &&
+                style.dataset.themeVersion === themeKey);
+    values.push(Boolean(chrome) && chrome.parentNode === body && body.lastElementChild === chrome &&
+                chrome.getAttribute("class") + " " + chrome.getAttribute("style"));
+    values.push(Boolean(home) && home.isConnected && home.getAttribute("class"));
+    if (shell && shell.isConnected) {
+      const box = shell.getBoundingClientRect();
+      values.push(shell.getAttribute("class"), box.left, box.top, box.width, box.height);
+    }
+    return values.join("\n");
+  };
+  let lastReading = "";
+
+  // Codex rebuilds parts of itself all the time. A batch of changes calls for a pass
+  // only when it can have touched the theme: it removed an element we placed or
+  // marked, changed the children of the root, head or body (where our elements live),
+  // of our own elements or of anything inside a main region, or added a main region or
+  // an overlay.
+  const PAGE_PARTS = 'main, [role="main"], #' + ids.chrome + ", [" + names.chromeMarker + "]";
+  const touchesTheme = (records) => {
+    if (Object.values(placed).some((element) => element && !element.isConnected)) return true;
+    const tops = [document.documentElement, document.head, document.body];
+    const ours = [placed.style, placed.chrome].filter(Boolean);
+    for (const record of records) {
+      const target = record.target;
+      if (tops.includes(target) || ours.some((element) => element.contains(target))) return true;
+      if (target.closest && target.closest('main, [role="main"]')) return true;
+      for (const node of record.addedNodes) {
+        if (node.nodeType === Node.ELEMENT_NODE && (node.matches(PAGE_PARTS) || node.querySelector(PAGE_PARTS))) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+
   let pendingReapply = null;
-  const observer = new MutationObserver(() => {
+  const observer = new MutationObserver((records) => {
+    if (!touchesTheme(records)) return;
     clearTimeout(pendingReapply);
     pendingReapply = setTimeout(ensure, REAPPLY_DELAY_MS);
   });
-  const interval = setInterval(ensure, REAPPLY_INTERVAL_MS);
+  // A full pass. The records of its own writes are dropped before they are delivered,
+  // so the observer wakes for Codex's changes only.
+  const ensure = () => {
+    const applied = applyTheme();
+    observer.takeRecords();
+    lastReading = reading();
+    return applied;
+  };
+  // Catches what the observer does not see: attributes Codex set, a resized window.
+  const interval = setInterval(() => { if (reading() !== lastReading) ensure(); }, REAPPLY_INTERVAL_MS);
 
   const cleanup = () => {
     observer.disconnect();
