@@ -1,5 +1,5 @@
 // CPU used by the status monitor while Codex is absent (nothing listens on the port):
-// a probe of four refused requests every ~3.4 s. Goal: under 0.5 % of one core.
+// a probe of four refused requests every ~3.2 s (1.2 s of probe, 2 s of pause). Goal: under 0.5 % of one core.
 // TINTOREL_BENCH_SECONDS sets the measured period (default 60).
 #include "cdp_monitor/status_monitor.hpp"
 #include "codex_launch/unavailable_codex_launcher.hpp"

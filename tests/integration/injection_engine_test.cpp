@@ -2,6 +2,7 @@
 #include "inject/injection_engine.hpp"
 
 #include "codex_standin.hpp"
+#include "devtools_relay.hpp"
 #include "fault_peer.hpp"
 #include "log_capture.hpp"
 #include "run_task.hpp"
@@ -16,6 +17,7 @@ namespace tintorel {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::FaultPeer;
@@ -96,6 +98,34 @@ TEST_F(InjectionEngineTest, ApplyingAgainReplacesTheEarlyScript) {
   run_task(runtime, (*recorder)->close());
 }
 
+TEST_F(InjectionEngineTest, AHeldSessionIsNotSentThePagesConsoleOrExceptions) {
+  testing::DevToolsRelay relay(targets[0].web_socket_debugger_url);
+  cdp::CdpTarget through_relay = targets[0];
+  through_relay.web_socket_debugger_url = relay.url();
+  ASSERT_TRUE(run_task(runtime, inject::inject_theme_into(registry, {through_relay}, budget, testing::dusk_payload(1),
+                                                          testing::dusk_theme(1))));
+  auto held = registry.take(targets[0].id);
+  ASSERT_TRUE(held);
+
+  PageProbe page(runtime, targets[0]);
+  const std::string log_and_throw =
+      "new Promise((resolve) => { console.log('hello'); console.error('oops');"
+      "setTimeout(() => { resolve(true); throw new Error('uncaught'); }); })";
+  page.eval(log_and_throw);
+  // Chromium sends a session its events in order: once the reply to a later command has
+  // come through, so has anything the page sent it before.
+  ASSERT_TRUE(run_task(runtime, held->session->evaluate("1")));
+  EXPECT_THAT(relay.events(), Not(Contains(StartsWith("Runtime."))));
+
+  // The relay does see them once the session asks for them.
+  ASSERT_TRUE(run_task(runtime, held->session->call("Runtime.enable", {}, budget)));
+  page.eval(log_and_throw);
+  ASSERT_TRUE(run_task(runtime, held->session->evaluate("1")));
+  EXPECT_THAT(relay.events(), Contains("Runtime.consoleAPICalled"));
+  EXPECT_THAT(relay.events(), Contains("Runtime.exceptionThrown"));
+  run_task(runtime, held->session->close());
+}
+
 TEST_F(InjectionEngineTest, RemovalAfterARestartStillRestoresEveryPage) {
   ASSERT_TRUE(inject(1));
   // The program ends: its sessions go without a word, and with them their scripts.
@@ -129,51 +159,57 @@ TEST_F(InjectionEngineTest, APageThatRefusesItsSessionFailsTheRunButNotTheOthers
   EXPECT_TRUE(registry.target_ids().empty());
 }
 
-// Verify outcomes a real page gives only by accident, scripted on a fake page.
-TEST(InjectionEngineOutcomes, SoftPassHardFailAndAMissingRegistration) {
+// Outcomes a real page gives only by accident, scripted on a fake page.
+TEST(InjectionEngineOutcomes, SoftPassHardFailAndFailuresAroundTheRegistration) {
   struct {
     const char* name;
-    const char* verify;        // what every verify evaluation returns
-    bool register_fails;       // Page.addScriptToEvaluateOnNewDocument answers with an error
+    const char* verify;         // what every verify evaluation returns
+    bool register_fails;        // Page.addScriptToEvaluateOnNewDocument answers with an error
+    bool payload_throws;        // the payload's evaluation reports an exception
     bool succeeds;
     const char* result_member;  // a member of the recorded result, as JSON
   } cases[] = {
-      {"skin present, check incomplete", R"({"pass":false,"installed":false,"stylePresent":true})", false, true,
+      {"skin present, check incomplete", R"({"pass":false,"installed":false,"stylePresent":true})", false, false, true,
        R"("softPass":true)"},
-      {"nothing there", R"({"pass":false,"installed":false,"stylePresent":false})", false, false, R"("pass":false)"},
-      {"registration refused", R"({"pass":true})", true, true, R"("pass":true)"},
+      {"nothing there", R"({"pass":false,"installed":false,"stylePresent":false})", false, false, false,
+       R"("pass":false)"},
+      {"registration refused", R"({"pass":true})", true, false, true, R"("pass":true)"},
+      {"payload throws", R"({"pass":true})", false, true, false,
+       R"("error":"inject: Renderer evaluation failed: ReferenceError: x is not defined")"},
   };
+  constexpr const char* payload = "(() => 1)()";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FaultPeer peer;
     peer.set_list(std::vector<cdp::CdpTarget>{peer.target()});
-    const std::string verify = c.verify;
-    const bool register_fails = c.register_fails;
-    peer.set_script([&verify, register_fails](const boost::json::object& command) -> std::vector<FaultPeer::Step> {
+    peer.set_script([&c, payload](const boost::json::object& command) -> std::vector<FaultPeer::Step> {
       const auto id = command.at("id").to_number<std::uint64_t>();
       const auto method = command.at("method").as_string();
       if (method == "Page.addScriptToEvaluateOnNewDocument") {
-        if (register_fails) return {FaultPeer::text(R"({"id":)" + std::to_string(id) + R"(,"error":{"code":-32000,"message":"no"}})")};
+        if (c.register_fails) return {FaultPeer::text(R"({"id":)" + std::to_string(id) + R"(,"error":{"code":-32000,"message":"no"}})")};
         return {FaultPeer::reply(id, boost::json::object{{"identifier", "7"}})};
       }
       const auto expression = command.at("params").at("expression").as_string();
-      boost::json::value value = boost::json::object{{"installed", true}};
-      if (expression.find("compatible:") != boost::json::string::npos) value = boost::json::parse(R"({"compatible":true})");
-      if (expression.find("const expected =") != boost::json::string::npos) value = boost::json::parse(verify);
-      return {FaultPeer::reply(id, boost::json::object{{"result", boost::json::object{{"type", "object"}, {"value", value}}}})};
+      boost::json::object result{{"result", boost::json::object{{"type", "object"}, {"value", {{"installed", true}}}}}};
+      if (expression.find("compatible:") != boost::json::string::npos) result["result"].as_object()["value"] = boost::json::parse(R"({"compatible":true})");
+      if (expression.find("const expected =") != boost::json::string::npos) result["result"].as_object()["value"] = boost::json::parse(c.verify);
+      if (expression == payload && c.payload_throws) {
+        result = boost::json::parse(R"({"exceptionDetails":{"exception":{"description":"ReferenceError: x is not defined"}}})").as_object();
+      }
+      return {FaultPeer::reply(id, result)};
     });
 
     Runtime runtime;
     inject::EarlyScriptRegistry registry;
-    const auto report = run_task(runtime, inject::inject_theme(registry, peer.port(), budget, "(() => 1)()",
-                                                                testing::dusk_theme(1)));
+    const auto report = run_task(runtime, inject::inject_theme(registry, peer.port(), budget, payload, testing::dusk_theme(1)));
     EXPECT_EQ(report.has_value(), c.succeeds);
     const std::string results = report ? boost::json::serialize(report->targets.front().result) : report.error();
     EXPECT_THAT(results, HasSubstr(c.result_member));
     if (!report) {
       EXPECT_THAT(report.error(), StartsWith("theme apply failed: ["));
     }
-    EXPECT_EQ(registry.target_ids().size(), register_fails ? 0u : 1u) << "a registered script is kept, verified or not";
+    EXPECT_EQ(registry.target_ids().size(), c.register_fails ? 0u : 1u)
+        << "a registered script is kept, whether the page was themed now or not";
   }
 }
 

@@ -10,7 +10,6 @@
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace tintorel {
 namespace {
@@ -56,6 +55,8 @@ TEST_F(PageScriptsTest, ApplyInstallsOneThemeAndReplacesItsEarlierSelf) {
     styleKey: document.getElementById('tintorel-theme-style-codex').dataset.themeVersion,
     chromes: document.querySelectorAll('#tintorel-codex-skin-chrome, [data-tintorel-chrome]').length,
     chromeLast: document.body.lastElementChild.id,
+    chromeOverShell: document.getElementById('tintorel-codex-skin-chrome').style.width ===
+        Math.round(document.querySelector('main').getBoundingClientRect().width) + 'px',
     hosts: Object.keys(window.__TINTOREL__.hosts),
     classes: ['tintorel-theme', 'tintorel-host-codex', 'tintorel-codex-skin'].every((c) => document.documentElement.classList.contains(c)),
     data: Object.assign({}, document.documentElement.dataset),
@@ -66,7 +67,7 @@ TEST_F(PageScriptsTest, ApplyInstallsOneThemeAndReplacesItsEarlierSelf) {
     title: document.querySelector('.ovela-brand-title').textContent,
     outline: getComputedStyle(document.body).outlineColor,
   }))"),
-            boost::json::parse(R"({"styles":1,"styleKey":"dusk@1","chromes":1,"chromeLast":"tintorel-codex-skin-chrome",)"
+            boost::json::parse(R"({"styles":1,"styleKey":"dusk@1","chromes":1,"chromeLast":"tintorel-codex-skin-chrome","chromeOverShell":true,)"
                                R"("hosts":["codex"],"classes":true,"data":{"tintorelHost":"codex","tintorelTheme":"dusk",)"
                                R"("tintorelThemeVersion":"1","codexSkinTheme":"dusk","codexSkinBrand":"tintorel"},)"
                                R"("tagline":"\"quiet \\\"code\\\"\"","artSame":true,"underscoreImage":"","home":true,)"
@@ -120,17 +121,14 @@ TEST_F(PageScriptsTest, HomeIsFoundByEachOfItsSigns) {
     SCOPED_TRACE(c.region);
     const std::string region = boost::json::serialize(boost::json::value(c.region));
     const std::string classes = boost::json::serialize(boost::json::value(c.classes));
+    // With the region, the style element goes: once it is back, a re-apply has seen the region.
     page.eval("(() => { document.querySelectorAll('.test-region').forEach((r) => r.remove());"
               "const region = document.createElement('div'); region.setAttribute('role', 'main');"
               "region.className = 'test-region ' + " + classes + "; region.innerHTML = " + region + ";"
-              "document.querySelector('.thread-view').append(region); return true; })()");
-    const std::string marked = "document.querySelector('.test-region').classList.contains('ovela-home')";
-    if (c.home) {
-      EXPECT_TRUE(page.wait_until(marked, 2s));
-    } else {
-      std::this_thread::sleep_for(300ms);  // past the 120 ms re-apply
-      EXPECT_EQ(page.eval(marked), false);
-    }
+              "document.querySelector('.thread-view').append(region);"
+              "document.getElementById('tintorel-theme-style-codex').remove(); return true; })()");
+    ASSERT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex')", 2s));
+    EXPECT_EQ(page.eval("document.querySelector('.test-region').classList.contains('ovela-home')"), c.home);
   }
 }
 
@@ -139,38 +137,54 @@ TEST_F(PageScriptsTest, ComesBackAfterReRendersAndRemovalsByHand) {
   // Removed by hand: back through the observer, well before the 5 s interval.
   page.eval("document.getElementById('tintorel-theme-style-codex').remove(), true");
   EXPECT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex')", 1500ms));
+  page.eval("document.querySelector('.ovela-polaroid').remove(), true");
+  EXPECT_TRUE(page.wait_until("!!document.querySelector('#tintorel-codex-skin-chrome .ovela-polaroid')", 1500ms));
 
-  // A stale overlay of an older instance goes; ours stays the body's last child.
-  page.eval(R"((() => { const old = document.createElement('div'); old.dataset.tintorelChrome = '1';
-                        document.body.append(old); return true; })())");
-  EXPECT_TRUE(page.wait_until("document.querySelectorAll('[data-tintorel-chrome]').length === 1 && "
-                              "document.body.lastElementChild.id === 'tintorel-codex-skin-chrome'", 1500ms));
+  // Stale overlays go, whether they carry the overlay's mark or its id; ours stays the
+  // body's last child.
+  page.eval(R"((() => { const marked = document.createElement('div'); marked.dataset.tintorelChrome = '1';
+                        const named = document.createElement('div'); named.id = 'tintorel-codex-skin-chrome';
+                        document.body.append(marked, named); return true; })())");
+  EXPECT_TRUE(page.wait_until("document.querySelectorAll('#tintorel-codex-skin-chrome, [data-tintorel-chrome]').length === 1 && "
+                              "document.body.lastElementChild.dataset.tintorelChrome === '1'", 1500ms));
 
   // Codex rebuilds its main surface on navigation: the home mark moves to the new one.
   page.eval("window.__codexStandin.showThread(), true");
   page.eval("window.__codexStandin.showHome(), true");
   EXPECT_TRUE(page.wait_until("document.querySelector('[role=\"main\"]').classList.contains('ovela-home') && "
                               "document.querySelector('main').classList.contains('ovela-home-shell')", 1500ms));
+
+  // Changes without a child-list change come back through the 5-second check: a class
+  // taken off the root, a shell that moved.
+  page.eval("document.documentElement.className = ''; document.querySelector('main').style.marginLeft = '40px'; true");
+  EXPECT_TRUE(page.wait_until("document.documentElement.classList.contains('tintorel-codex-skin') && "
+                              "document.getElementById('tintorel-codex-skin-chrome').style.left === "
+                              "Math.round(document.querySelector('main').getBoundingClientRect().left) + 'px'", 6s));
 }
 
 TEST_F(PageScriptsTest, AnIdleThemedPageMakesNoChangesOfItsOwn) {
   apply();
-  std::this_thread::sleep_for(500ms);
-  // Record every change outside the part the stand-in re-renders every 3 s, over one
-  // re-render and one 5-second interval run.
+  // Record every change outside the part the stand-in re-renders every 3 s.
   page.eval(R"((() => {
     window.__changes = [];
     new MutationObserver((records) => {
       for (const record of records) {
         if (!record.target.closest || !record.target.closest('aside')) {
-          window.__changes.push(record.type + ' ' + (record.attributeName || '') + ' ' + (record.target.id || record.target.className || record.target.nodeName));
+          window.__changes.push(record.type + ' ' + (record.attributeName || '') + ' ' + record.target.nodeName);
         }
       }
     }).observe(document.documentElement, { subtree: true, childList: true, attributes: true, characterData: true });
     return true;
   })())");
-  std::this_thread::sleep_for(5500ms);
-  EXPECT_EQ(page.eval("window.__changes"), boost::json::array());
+  // The theme has had its chances once the stand-in re-rendered its thread list and,
+  // after that, the 5-second check put back a root class taken off by hand.
+  const std::string rendered_at = "document.querySelector('.thread-list').dataset.renderedAt";
+  const std::string first_render = boost::json::serialize(page.eval(rendered_at));
+  ASSERT_TRUE(page.wait_until(rendered_at + " !== " + first_render, 5s));
+  page.eval("document.documentElement.classList.remove('tintorel-theme'), true");
+  ASSERT_TRUE(page.wait_until("document.documentElement.classList.contains('tintorel-theme')", 6s));
+  EXPECT_EQ(page.eval("window.__changes"), boost::json::parse(R"(["attributes class HTML", "attributes class HTML"])"))
+      << "only the class taken off and put back";
 }
 
 TEST_F(PageScriptsTest, VerifyReportsWhatIsInThePage) {
@@ -237,11 +251,12 @@ TEST_F(PageScriptsTest, RestoreLeavesNoTraceWithOrWithoutAHostState) {
   EXPECT_EQ(page.eval(restore), true);
   EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
 
-  // A host state lost (as after a broken instance): removed by hand, all the same.
+  // A host state lost (as after a broken instance): removed by hand, all the same. A
+  // re-apply the instance may have scheduled runs first: timers run in the order they
+  // fall due, and it fell due within 120 ms of being set.
   apply();
   page.eval("window.__TINTOREL__.hosts.codex.observer.disconnect(); clearInterval(window.__TINTOREL__.hosts.codex.interval);"
-            "delete window.__TINTOREL__.hosts.codex; true");
-  std::this_thread::sleep_for(300ms);  // a re-apply the instance had already scheduled runs first
+            "delete window.__TINTOREL__.hosts.codex; new Promise((resolve) => setTimeout(() => resolve(true), 120))");
   EXPECT_EQ(page.eval(restore), true);
   EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
 }
@@ -280,10 +295,19 @@ TEST_F(PageScriptsTest, EarlyWrapperGivesUpOnAPageWithoutCodexShellAfter15Second
   page.eval("location.href = '/style.css', true");
   ASSERT_TRUE(page.wait_until("location.pathname === '/style.css' && document.readyState === 'complete' && "
                               "window.__TINTOREL_EARLY_GENERATION__ === 'dusk@1'"));
-  std::this_thread::sleep_for(15500ms);
-  page.eval("document.body.append(document.createElement('main'), document.createElement('aside')), true");
-  std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(page.eval("[!!document.getElementById('tintorel-theme-style-codex'), window.__TINTOREL_EARLY_APPLIED__ || null]"),
+  // The wrapper set its 15 s timer before this moment. Once that has passed, a timer set
+  // then runs after the wrapper's: timers run in the order they fall due.
+  const double wrapper_ran_by = page.eval("performance.now()").to_number<double>();
+  const std::string gave_up = "(() => { const due = performance.now() > " + std::to_string(wrapper_ran_by + 15000) +
+                              "; return new Promise((resolve) => setTimeout(() => resolve(due))); })()";
+  ASSERT_TRUE(page.wait_until(gave_up, 20s));
+  // Codex's shell shows; an observer made now hears of it after the wrapper's older one.
+  EXPECT_EQ(page.eval(R"(new Promise((resolve) => {
+    new MutationObserver(() => resolve([!!document.getElementById('tintorel-theme-style-codex'),
+                                        window.__TINTOREL_EARLY_APPLIED__ || null]))
+        .observe(document.body, { childList: true });
+    document.body.append(document.createElement('main'), document.createElement('aside'));
+  }))"),
             boost::json::parse("[false, null]"));
   run_task(runtime, (*session)->close());
   page.eval("location.href = '/index.html', true");

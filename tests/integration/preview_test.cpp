@@ -2,12 +2,15 @@
 
 #include "child_process.hpp"
 #include "codex_standin.hpp"
+#include "fault_peer.hpp"
 #include "run_task.hpp"
 #include "theme_fixture.hpp"
 #include "tintorel_binary.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <thread>
 
@@ -64,6 +67,44 @@ TEST_F(PreviewTest, StaysAttachedThroughReloadsUntilInterrupted) {
   EXPECT_TRUE(page.wait_until(themed)) << "the held session keeps the theme through a reload";
 
   EXPECT_EQ(preview.stop(), 0) << testing::read_file(home / "preview.log");
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+  page.reload();
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+}
+
+// The theme goes in page by page, so an interrupt while the first page is themed comes
+// before the run has ended.
+TEST_F(PreviewTest, AnInterruptWhileInjectingTakesTheThemeOutEvenWithOnce) {
+  testing::ChildProcess preview({TINTOREL_BINARY, "preview", package_path, "--port", port, "--once"},
+                                home / "preview.log");
+  const std::string first_registered = "registered early inject script on " + targets[0].id;
+  for (int i = 0; i < 600 && testing::read_file(home / "preview.log").find(first_registered) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_THAT(testing::read_file(home / "preview.log"), HasSubstr(first_registered));
+  ::kill(preview.pid(), SIGINT);
+  for (int i = 0; i < 1500 && preview.running(); ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_FALSE(preview.running()) << testing::read_file(home / "preview.log");
+  EXPECT_EQ(preview.stop(), 0) << testing::read_file(home / "preview.log");
+
+  for (const auto& target : targets) {
+    PageProbe page(runtime, target);
+    EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array()) << target.id;
+    page.reload();
+    EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array()) << target.id;
+  }
+}
+
+TEST_F(PreviewTest, AFailedPreviewLeavesNoPageThemed) {
+  // A Codex with one page that can be themed and one that refuses its session.
+  testing::FaultPeer peer;
+  peer.refuse_websocket();
+  peer.set_list(std::vector<cdp::CdpTarget>{targets[0], peer.target()});
+
+  const auto result = tintorel.run({"preview", package_path, "--port", std::to_string(peer.port()), "--once"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_THAT(result.err, HasSubstr("theme apply failed: "));
+  PageProbe page(runtime, targets[0]);
   EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
   page.reload();
   EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());

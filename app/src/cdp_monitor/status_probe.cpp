@@ -5,7 +5,8 @@
 namespace tintorel::app {
 namespace {
 
-// Short enough that a missing Codex costs about 1.4 s per probe.
+// A probe ends within this time even when Codex is absent or stalls: about 3.2 s
+// between two probes at most, with the monitor's 2 s pause.
 constexpr std::chrono::milliseconds probe_timeout{1200};
 
 }  // namespace

@@ -17,8 +17,7 @@ CommandLineApp::CommandLineApp() {
 }
 
 CommandLineApp::~CommandLineApp() {
-  runtime_.stop();
-  runtime_.join();
+  runtime_.shutdown();
 }
 
 int CommandLineApp::run_command(std::string_view name, const boost::json::value& arguments, PeopleForm people_form) {

@@ -84,10 +84,15 @@ int preview_subcommand(std::span<const std::string_view> words) {
   // Caught from here on, so that an interrupt while the theme goes in still takes it out.
   boost::asio::io_context interrupts;
   boost::asio::signal_set signals(interrupts, SIGINT, SIGTERM);
+  bool interrupted = false;
+  signals.async_wait([&interrupted](const boost::system::error_code& error, int) { interrupted = !error; });
   CommandLineApp app;
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
-  if (options->off) return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
+  auto take_out = [&app, &context, port] {
+    return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
+  };
+  if (options->off) return take_out();
 
   const auto package = package::load_theme_package(std::string(*options->package));
   if (!package) {
@@ -101,12 +106,18 @@ int preview_subcommand(std::span<const std::string_view> words) {
   }
   const int status = report(app.wait_for(inject::inject_theme(context.early_scripts, port, budget,
                                                               std::move(rendered->payload), rendered->record)));
-  if (status != exit_success || options->once) return status;
+  interrupts.poll();  // an interrupt that came while the theme went in
+  // A failed preview leaves no page themed, and neither does an interrupted one.
+  if (status != exit_success) {
+    take_out();
+    return status;
+  }
+  if (interrupted) return take_out();
+  if (options->once) return status;
 
   std::cerr << "Previewing " << package->display_name << " on port " << port << "; Ctrl-C takes it out again.\n";
-  signals.async_wait([](const boost::system::error_code&, int) {});
   interrupts.run();
-  return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
+  return take_out();
 }
 
 }  // namespace tintorel::app

@@ -31,8 +31,7 @@ int run_program() {
   main_loop.run();
 
   // The runtime's threads use the context and the shell: they end before those go.
-  runtime.stop();
-  runtime.join();
+  runtime.shutdown();
   return 0;
 }
 

@@ -20,6 +20,8 @@ constexpr std::string_view log_target = "tintorel_core::cdp";
 // Page payloads carry images as data URLs; Chromium needs a while to parse them.
 constexpr std::size_t large_text = 500'000;
 constexpr std::chrono::milliseconds large_text_timeout = std::chrono::seconds(120);
+// How long closing waits for the page's own Close frame; the socket is dropped after.
+constexpr std::chrono::milliseconds close_wait = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -29,10 +31,12 @@ asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> CdpSess
   if (!transport) co_return std::unexpected(std::move(transport.error()));
   auto session = std::make_unique<CdpSession>(std::move(*transport), timeout);
 
-  for (const char* method : {"Runtime.enable", "Page.enable"}) {
-    if (auto enabled = co_await session->call(method, {}, timeout); !enabled) {
-      co_return std::unexpected(std::move(enabled.error()));
-    }
+  // Page only: Chromium runs scripts added for new documents only for a session with
+  // Page enabled, and Runtime.evaluate needs no domain. With Runtime enabled, a session
+  // held for its early script would be sent every console message and exception of
+  // the page for as long as the theme is applied.
+  if (auto enabled = co_await session->call("Page.enable", {}, timeout); !enabled) {
+    co_return std::unexpected(std::move(enabled.error()));
   }
   log::debug(log_target, "CDP session ready: target {}", target.id);
   co_return std::move(session);
@@ -102,7 +106,7 @@ asio::awaitable<void> CdpSession::close() {
   // Beast's close waits for the peer's Close, and the reader would then fail what is
   // left as "socket closed": fail it as closed by us first.
   pending_->fail_all("CDP session closed");
-  co_await transport_->close(request_timeout_);
+  co_await transport_->close(close_wait);
   log::debug(log_target, "CDP session closed");
 }
 

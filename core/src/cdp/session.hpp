@@ -28,8 +28,8 @@ class CdpSession {
  public:
   using Result = std::expected<boost::json::value, std::string>;
 
-  // Opens the target's WebSocket and enables the Runtime and Page domains, each step
-  // within `timeout`, which also becomes the session's request time-out.
+  // Opens the target's WebSocket and enables the Page domain, each step within
+  // `timeout`, which also becomes the session's request time-out.
   static boost::asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> connect(
       CdpTarget target, std::chrono::milliseconds timeout);
 
@@ -52,7 +52,8 @@ class CdpSession {
 
   boost::asio::awaitable<std::expected<void, std::string>> remove_script_on_new_document(std::string identifier);
 
-  // Sends Close; requests still waiting fail with "CDP session closed".
+  // Sends Close and waits at most 2 s for the page's; requests still waiting fail
+  // with "CDP session closed".
   boost::asio::awaitable<void> close();
 
   // True once close() ran or the socket ended.

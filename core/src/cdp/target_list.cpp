@@ -17,8 +17,9 @@ namespace asio = boost::asio;
 constexpr std::chrono::milliseconds request_limit{1500};
 constexpr std::chrono::milliseconds pause_between_attempts{350};
 
-asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_once(std::uint16_t port) {
-  auto reply = co_await detail::http_get(port, "/json/list", request_limit);
+asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_once(std::uint16_t port,
+                                                                            std::chrono::milliseconds limit) {
+  auto reply = co_await detail::http_get(port, "/json/list", limit);
   if (!reply) co_return std::unexpected(std::move(reply.error()));
   if (reply->status < 200 || reply->status > 299) {
     co_return std::unexpected(fmt::format("HTTP {} {}", reply->status, reply->reason));
@@ -35,13 +36,17 @@ asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_once(st
 asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_codex_targets(
     std::uint16_t port, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto time_left = [deadline] {
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  };
   std::string last_error = "timed out";
   asio::steady_timer pause(co_await asio::this_coro::executor);
-  while (std::chrono::steady_clock::now() < deadline) {
-    auto targets = co_await list_once(port);
+  // Neither an attempt nor a pause runs past the deadline.
+  while (time_left() > std::chrono::milliseconds::zero()) {
+    auto targets = co_await list_once(port, std::min(request_limit, time_left()));
     if (targets) co_return std::move(*targets);
     last_error = std::move(targets.error());
-    pause.expires_after(pause_between_attempts);
+    pause.expires_after(std::min(pause_between_attempts, time_left()));
     co_await pause.async_wait(asio::as_tuple(asio::use_awaitable));
   }
   co_return std::unexpected(fmt::format("No Codex renderer target on 127.0.0.1:{}: {}", port, last_error));

@@ -14,7 +14,8 @@ namespace tintorel::cdp {
 
 // Asks http://127.0.0.1:{port}/json/list for Codex's renderer pages until some are
 // found or `timeout` has passed: each request limited to 1.5 s, 350 ms between
-// attempts. Returns every page in the endpoint's order, or
+// attempts, and none of it past the time-out, so a listing takes at most `timeout`
+// (and a little scheduling). Returns every page in the endpoint's order, or
 // "No Codex renderer target on 127.0.0.1:{port}: {last error}" where the last error
 // is the transport's text, "HTTP 404 Not Found", the list reader's text,
 // "no app:// page targets", or "timed out" when no attempt was made.

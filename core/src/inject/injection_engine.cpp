@@ -139,6 +139,17 @@ struct PageOutcome {
   std::optional<EarlyScriptRegistry::Entry> held;  // the registration to keep
 };
 
+// The registration to keep, with the session that made it, which stays open for it; a
+// session that registered nothing is closed.
+asio::awaitable<std::optional<EarlyScriptRegistry::Entry>> keep_registration(Session session,
+                                                                             std::optional<std::string> identifier) {
+  if (!identifier) {
+    co_await session->close();
+    co_return std::nullopt;
+  }
+  co_return EarlyScriptRegistry::Entry{std::move(session), std::move(*identifier)};
+}
+
 asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cdp::CdpTarget& target,
                                          std::chrono::milliseconds timeout, const Scripts& scripts) {
   auto session = co_await open(target, timeout);
@@ -151,20 +162,19 @@ asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cd
   if (auto old = registry.take(target.id)) co_await drop_early_script(std::move(*old), target.id, "remove old early script on {}: {}");
   auto identifier = co_await register_early_script(**session, target.id, scripts.early);
 
+  // A page that fails now keeps its new early script all the same: it is themed on
+  // its next load, and the registration is held like every other of the run.
   if (auto applied = co_await (*session)->evaluate(scripts.payload); !applied) {
     log::error(log_target, "inject evaluate failed on {}: {}", target.id, applied.error());
-    co_await (*session)->close();
-    co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::nullopt};
+    auto held = co_await keep_registration(std::move(*session), std::move(identifier));
+    co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::move(held)};
   }
   log::info(log_target, "inject evaluate ok on {}", target.id);
 
   boost::json::value result = co_await verify(**session, scripts.verify);
   const bool passed = classify(result, target.id);
-  if (!identifier) {
-    co_await (*session)->close();
-    co_return PageOutcome{std::move(result), !passed, std::nullopt};
-  }
-  co_return PageOutcome{std::move(result), !passed, EarlyScriptRegistry::Entry{std::move(*session), std::move(*identifier)}};
+  auto held = co_await keep_registration(std::move(*session), std::move(identifier));
+  co_return PageOutcome{std::move(result), !passed, std::move(held)};
 }
 
 // Closes the held sessions of entries nobody holds any more, which ends their scripts.

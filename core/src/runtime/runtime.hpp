@@ -1,10 +1,7 @@
 #pragma once
 
-#include <boost/asio/async_result.hpp>
 #include <boost/asio/awaitable.hpp>
-#include <boost/asio/dispatch.hpp>
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/post.hpp>
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -26,36 +23,37 @@ class Runtime {
 
   boost::asio::thread_pool::executor_type executor() { return tasks_.get_executor(); }
 
-  // Runs `work` on the blocking pool and resumes the awaiting task on its own executor.
+  // Runs `work` on the blocking pool and resumes the awaiting task on its own executor
+  // with work's value; an exception that `work` throws is rethrown in the awaiting task.
   // A plain function, not a coroutine: g++ 12 destroys a temporary argument of a
   // coroutine twice when it is awaited in place, and lambdas here carry strings.
   template <class Work>
-  boost::asio::awaitable<std::invoke_result_t<Work>> run_blocking(Work work) {
-    using Result = std::invoke_result_t<Work>;
-    return boost::asio::async_initiate<const boost::asio::use_awaitable_t<>, void(Result)>(
-        [this](auto handler, Work work) {
-          auto guard = boost::asio::make_work_guard(boost::asio::get_associated_executor(handler));
-          boost::asio::post(blocking_, [work = std::move(work), handler = std::move(handler),
-                                        guard = std::move(guard)]() mutable {
-            Result result = work();
-            auto executor = guard.get_executor();
-            boost::asio::dispatch(executor, [handler = std::move(handler), result = std::move(result)]() mutable {
-              std::move(handler)(std::move(result));
-            });
-          });
-        },
-        boost::asio::use_awaitable, std::move(work));
+  boost::asio::awaitable<std::invoke_result_t<Work&>> run_blocking(Work work) {
+    using Result = std::invoke_result_t<Work&>;
+    // co_spawn keeps the function object alive while its coroutine runs.
+    return boost::asio::co_spawn(
+        blocking_, [work = std::move(work)]() mutable -> boost::asio::awaitable<Result> { co_return work(); },
+        boost::asio::use_awaitable);
   }
 
   // Waits for every task to end; tasks that never end (the status monitor) must be
-  // stopped first with stop().
+  // stopped first: see shutdown().
   void join() {
     tasks_.join();
     blocking_.join();
   }
+  // Stops both pools: threads finish the handler they are running and take no other.
+  // Returns at once; the threads may still be running.
   void stop() {
     tasks_.stop();
     blocking_.stop();
+  }
+  // Stops both pools and waits until their threads have ended, so that nothing runs
+  // any more when objects the tasks use are destroyed. Call it from a thread of
+  // neither pool (a pool cannot join itself), before destroying what tasks refer to.
+  void shutdown() {
+    stop();
+    join();
   }
 
  private:

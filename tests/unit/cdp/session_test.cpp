@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <set>
@@ -53,8 +54,9 @@ class SessionTest : public ::testing::Test {
     return boost::asio::co_spawn(runtime.executor(), session.call(std::move(method), {}, 5000ms),
                                  boost::asio::use_future);
   }
+  // Waits until the page has received `count` commands after the Page.enable of connect.
   static void wait_until_received(const FaultPeer& page, std::size_t count) {
-    while (page.commands().size() < count) std::this_thread::sleep_for(1ms);
+    while (page.commands().size() < 1 + count) std::this_thread::sleep_for(1ms);
   }
 
   Runtime runtime;
@@ -67,12 +69,11 @@ TEST_F(SessionTest, CommandsAreFramedWithIdsFromOne) {
   EXPECT_EQ(shown(call(*session, "Browser.getVersion")), "{}");
   EXPECT_EQ(shown(run_task(runtime, session->evaluate("1+1"))), "null");
   const auto commands = peer.commands();
-  ASSERT_EQ(commands.size(), 4u);
-  EXPECT_EQ(boost::json::serialize(commands[0]), R"({"id":1,"method":"Runtime.enable","params":{}})");
-  EXPECT_EQ(boost::json::serialize(commands[1]), R"({"id":2,"method":"Page.enable","params":{}})");
-  EXPECT_EQ(boost::json::serialize(commands[2]), R"({"id":3,"method":"Browser.getVersion","params":{}})");
-  EXPECT_EQ(boost::json::serialize(commands[3]),
-            R"({"id":4,"method":"Runtime.evaluate","params":{"expression":"1+1","awaitPromise":true,)"
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(boost::json::serialize(commands[0]), R"({"id":1,"method":"Page.enable","params":{}})");
+  EXPECT_EQ(boost::json::serialize(commands[1]), R"({"id":2,"method":"Browser.getVersion","params":{}})");
+  EXPECT_EQ(boost::json::serialize(commands[2]),
+            R"({"id":3,"method":"Runtime.evaluate","params":{"expression":"1+1","awaitPromise":true,)"
             R"("returnByValue":true,"userGesture":false}})");
 }
 
@@ -139,7 +140,7 @@ TEST_F(SessionTest, ConcurrentCallsAreMatchedById) {
   constexpr int count = 20;
   std::vector<std::future<CdpSession::Result>> calls;
   for (int i = 0; i < count; ++i) calls.push_back(start_call(*session, "Hold"));
-  wait_until_received(peer, 2 + count);
+  wait_until_received(peer, count);
   EXPECT_EQ(shown(call(*session, "Release")), "\"released\"");
   std::vector<CdpSession::Result> results;
   for (auto& call : calls) results.push_back(call.get());
@@ -149,7 +150,7 @@ TEST_F(SessionTest, ConcurrentCallsAreMatchedById) {
     answered.insert(result->to_number<std::uint64_t>());
   }
   EXPECT_EQ(answered.size(), std::size_t{count});
-  EXPECT_EQ(*answered.begin(), 3u);
+  EXPECT_EQ(*answered.begin(), 2u);
 }
 
 TEST_F(SessionTest, AnUnansweredCallTimesOutAndItsLateReplyIsDropped) {
@@ -172,20 +173,26 @@ TEST_F(SessionTest, AnUnansweredCallTimesOutAndItsLateReplyIsDropped) {
 TEST_F(SessionTest, AFrameThePageDoesNotTakeFailsToSend) {
   // While the page sleeps over one command it reads nothing more; 32 MiB do not fit in
   // the loopback socket's buffers.
-  peer.set_script([](const boost::json::object& command) -> Steps {
-    std::this_thread::sleep_for(3s);
+  // The send must fail on its own time-out, before the page reads again.
+  using Clock = std::chrono::steady_clock;
+  auto page_woke = std::make_shared<std::atomic<Clock::time_point>>(Clock::time_point::max());
+  peer.set_script([page_woke](const boost::json::object& command) -> Steps {
+    std::this_thread::sleep_for(4s);
+    *page_woke = Clock::now();
     return {FaultPeer::reply(id_of(command), nullptr)};
   });
   auto session = connect();
   ASSERT_TRUE(session);
   boost::json::object params{{"data", std::string(32 << 20, 'x')}};
   auto sleeping = start_call(*session, "Sleep");
-  wait_until_received(peer, 3);
-  const auto start = std::chrono::steady_clock::now();
+  wait_until_received(peer, 1);
   EXPECT_EQ(shown(run_task(runtime, session->call("Big", std::move(params), 300ms))),
             "error: CDP send failed: timed out");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+  const auto failed = Clock::now();
   sleeping.wait();
+  for (int i = 0; i < 1000 && page_woke->load() == Clock::time_point::max(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_NE(page_woke->load(), Clock::time_point::max()) << "the page never woke";
+  EXPECT_LT(failed, page_woke->load()) << "the send waited for the page";
 }
 
 TEST_F(SessionTest, LargeExpressionsAndSourcesWaitPastTheRequestTimeOut) {
@@ -224,7 +231,7 @@ TEST_F(SessionTest, TheSocketEndingFailsWhatWaitsAndClosesTheSession) {
     auto session = run_task(runtime, CdpSession::connect(fresh.target(), 5000ms));
     ASSERT_TRUE(session) << session.error();
     auto waiting = start_call(**session, "Wait");
-    wait_until_received(fresh, 3);
+    wait_until_received(fresh, 1);
     EXPECT_EQ(shown(call(**session, "End")), "error: CDP socket closed") << c.name;
     EXPECT_EQ(shown(waiting.get()), "error: CDP socket closed") << c.name;
     EXPECT_EQ(shown(run_task(runtime, (*session)->call("After", {}, 5000ms))), "error: CDP session is closed")
@@ -237,10 +244,36 @@ TEST_F(SessionTest, ClosingFailsWhatWaitsAndLaterCalls) {
   auto session = connect();
   ASSERT_TRUE(session);
   auto waiting = start_call(*session, "Wait");
-  wait_until_received(peer, 3);
+  wait_until_received(peer, 1);
   run_task(runtime, session->close());
   EXPECT_EQ(shown(waiting.get()), "error: CDP session closed");
   EXPECT_EQ(shown(call(*session, "After")), "error: CDP session is closed");
+}
+
+TEST_F(SessionTest, ClosingWaitsBrieflyForAPageThatDoesNotAnswerTheClose) {
+  // While the page sleeps over one command it reads nothing, the Close frame included.
+  peer.set_script([](const boost::json::object& command) -> Steps {
+    std::this_thread::sleep_for(4500ms);
+    return {FaultPeer::reply(id_of(command), nullptr)};
+  });
+  auto session = connect(60000ms);
+  ASSERT_TRUE(session);
+  auto sleeping = start_call(*session, "Sleep");
+  wait_until_received(peer, 1);
+  const auto start = std::chrono::steady_clock::now();
+  run_task(runtime, session->close());
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 2000ms);
+  EXPECT_LT(took, 3500ms) << "not the session's 60 s, nor the page's 4.5 s";
+  EXPECT_EQ(shown(sleeping.get()), "error: CDP session closed");
+}
+
+TEST_F(SessionTest, AHostNameIsLookedUp) {
+  CdpTarget target = peer.target();
+  target.web_socket_debugger_url = "ws://localhost:" + std::to_string(peer.port()) + "/devtools/page/fault";
+  auto session = run_task(runtime, CdpSession::connect(target, 2000ms));
+  ASSERT_TRUE(session) << session.error();
+  EXPECT_EQ(shown(call(**session, "Browser.getVersion")), "{}");
 }
 
 TEST_F(SessionTest, ConnectFailures) {

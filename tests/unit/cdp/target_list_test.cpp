@@ -74,10 +74,10 @@ TEST_F(TargetListTest, PollsUntilTheDeadlineAndReportsTheLastError) {
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(targets) << c.last_error;
     EXPECT_EQ(targets.error(), failure(fresh.port(), c.last_error));
-    // Attempts at about 0, 350 and 700 ms, each followed by the 350 ms pause.
+    // Attempts at about 0, 350 and 700 ms; the pause after the last one ends at the deadline.
     EXPECT_EQ(fresh.list_requests(), 3) << c.last_error;
     EXPECT_GE(took, 900ms);
-    EXPECT_LT(took, 1600ms);
+    EXPECT_LT(took, 1250ms);
   }
 }
 
@@ -95,16 +95,16 @@ TEST_F(TargetListTest, TransportFailuresBecomeTheLastError) {
   const std::uint16_t closed = testing::unused_port();
   EXPECT_EQ(list(closed, 300ms).error(), failure(closed, "Connection refused"));
 
-  // A request that is never answered ends after 1.5 s, past the deadline.
+  // A request that is never answered is cut at the listing's deadline, before its own 1.5 s.
   peer.set_list({{200, "", true}});
   const auto start = std::chrono::steady_clock::now();
-  const auto stalled = list(peer.port(), 100ms);
+  const auto stalled = list(peer.port(), 1000ms);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(stalled);
   EXPECT_THAT(stalled.error(), StartsWith(failure(peer.port(), "")));
   EXPECT_THAT(stalled.error(), HasSubstr("timeout"));
-  EXPECT_GE(took, 1500ms);
-  EXPECT_LT(took, 2500ms);
+  EXPECT_GE(took, 1000ms);
+  EXPECT_LT(took, 1400ms);
   EXPECT_EQ(peer.list_requests(), 1);
 }
 

@@ -1,4 +1,3 @@
-#include "inject/page_scripts.hpp"
 #include "inject/script_templates.hpp"
 
 #include <boost/json/parse.hpp>
@@ -55,7 +54,6 @@ TEST(ScriptTemplates, EarlyInjectAndVerifyCarryTheThemeKeyAndRecord) {
   const std::string verify = render_verify(sunset());
   EXPECT_THAT(verify, HasSubstr(R"(const expected = {"id":"sunset",)"));
   EXPECT_THAT(verify, Not(HasSubstr("_SLOT__")));
-  EXPECT_THAT(page_scripts::probe(), HasSubstr("compatible: shell && sidebar"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/error.hpp>
@@ -49,6 +51,30 @@ std::string resolvable(const std::string& host) {
   return host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2) : host;
 }
 
+using Endpoints = asio::ip::tcp::resolver::results_type;
+using LookupAnswer = asio::experimental::concurrent_channel<void(boost::system::error_code, Endpoints)>;
+
+asio::awaitable<void> look_up(std::string host, std::string port, std::shared_ptr<LookupAnswer> answer) {
+  asio::ip::tcp::resolver resolver(co_await asio::this_coro::executor);
+  auto [error, endpoints] = co_await resolver.async_resolve(host, port, use_tuple);
+  answer->try_send(error, std::move(endpoints));
+}
+
+// The endpoints of host:port within `limit`. The system's name lookup cannot be
+// interrupted, so it runs as a task of its own: a lookup that outlives the limit
+// finishes unobserved and its answer is dropped.
+asio::awaitable<std::expected<Endpoints, boost::system::error_code>> resolve(std::string host, std::string port,
+                                                                            std::chrono::milliseconds limit) {
+  const auto executor = co_await asio::this_coro::executor;
+  auto answer = std::make_shared<LookupAnswer>(executor, 1);
+  asio::co_spawn(executor, look_up(std::move(host), std::move(port), answer), asio::detached);
+  auto received = co_await within(limit, answer->async_receive(use_tuple));
+  if (!received) co_return std::unexpected(boost::system::error_code(boost::beast::error::timeout));
+  auto [error, endpoints] = std::move(*received);
+  if (error) co_return std::unexpected(error);
+  co_return std::move(endpoints);
+}
+
 }  // namespace
 
 Transport::Transport(Strand strand) : strand_(strand), socket_(strand), writer_(strand) {
@@ -76,14 +102,13 @@ asio::awaitable<std::expected<void, std::string>> Transport::handshake(std::stri
                                                                   : "CDP connect failed: " + error.message());
   };
 
-  // The stream's deadline covers connect and handshake together and ends both.
+  // The stream's deadline, set before the lookup, covers connect and handshake too and
+  // ends both.
   auto& tcp = boost::beast::get_lowest_layer(socket_);
   tcp.expires_after(limit);
-  asio::ip::tcp::resolver resolver(strand_);
-  auto [resolve_error, endpoints] =
-      co_await resolver.async_resolve(resolvable(address->host), address->port, use_tuple);
-  if (resolve_error) co_return failed(resolve_error);
-  if (auto [error, _] = co_await tcp.async_connect(endpoints, use_tuple); error) co_return failed(error);
+  auto endpoints = co_await resolve(resolvable(address->host), address->port, limit);
+  if (!endpoints) co_return failed(endpoints.error());
+  if (auto [error, _] = co_await tcp.async_connect(*endpoints, use_tuple); error) co_return failed(error);
   // The standard client handshake: no subprotocol and no Origin, which Chromium refuses.
   const std::string host = address->host + ":" + address->port;
   if (auto [error] = co_await socket_.async_handshake(host, address->path, use_tuple); error) {

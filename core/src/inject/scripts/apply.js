@@ -1,31 +1,26 @@
-(() => {
+// Themes Codex's page and keeps the theme in place while Codex re-renders. The program
+// fills the three slots with JSON.
+(names) => {
   "use strict";
   const theme = __OVELA_THEME_JSON__;
   const cssText = __OVELA_CSS_JSON__;
   const imageDataUrls = __OVELA_IMAGES_JSON__;
 
-  const HOST_ID = "codex";
-  const HOST_CLASS = "tintorel-host-codex";
-  const PROFILE_ID = "codex-theme-v1";
-  const STYLE_ID = "tintorel-theme-style-codex";
-  const CHROME_ID = "tintorel-codex-skin-chrome";
-  const SKIN_CLASS = "tintorel-codex-skin";
-  const HOME_CLASS = "ovela-home";
-  const HOME_SHELL_CLASS = "ovela-home-shell";
+  const { ids, parts, rootClasses, pageClasses, hostData, skinData, properties } = names;
   const COMPOSER_PADDING = 24;
   const REAPPLY_DELAY_MS = 120;
   const REAPPLY_INTERVAL_MS = 5000;
   const themeKey = theme.id + "@" + theme.version;
 
-  const global = (window.__TINTOREL__ = window.__TINTOREL__ || { hosts: {} });
+  const global = (window[names.globalState] = window[names.globalState] || { hosts: {} });
   global.hosts = global.hosts || {};
-  const previous = global.hosts[HOST_ID];
+  const previous = global.hosts[names.host];
   if (previous && typeof previous.cleanup === "function") {
     try { previous.cleanup(); } catch (_) { /* a broken earlier instance must not stop this one */ }
   }
 
-  // Every write below first compares with what is there: the observer sees our own
-  // changes too, and an idle page must go quiet instead of re-applying for ever.
+  // Every write below first compares with what is there: Codex's attributes stay
+  // untouched, and a pass that finds nothing to change changes nothing.
   const addClass = (element, name) => { if (!element.classList.contains(name)) element.classList.add(name); };
   const removeClass = (element, name) => { if (element.classList.contains(name)) element.classList.remove(name); };
   const toggleClass = (element, name, on) => (on ? addClass(element, name) : removeClass(element, name));
@@ -103,7 +98,7 @@
   const copyText = (key) => (copy[key] == null ? "" : String(copy[key]));
 
   const setArt = (root) => {
-    for (const name of ["--ovela-art", "--tintorel-art"]) {
+    for (const name of properties.art) {
       if (artUrl) setProperty(root, name, cssUrl(artUrl));
       else removeProperty(root, name);
     }
@@ -138,36 +133,38 @@
     };
     const hidden = (element) => { element.setAttribute("aria-hidden", "true"); return element; };
     const chrome = hidden(make("div"));
-    chrome.id = CHROME_ID;
-    chrome.setAttribute("data-tintorel-chrome", "1");
+    chrome.id = ids.chrome;
+    chrome.setAttribute(names.chromeMarker, "1");
     chrome.setAttribute("role", "presentation");
 
-    const brand = make("div", "ovela-brand");
-    const brandText = make("span", "ovela-brand-text");
-    brandText.append(make("b", "ovela-brand-title"), make("small", "ovela-brand-subtitle"));
-    brand.append(hidden(make("span", "ovela-note", "\u2726")), brandText);
+    const brand = make("div", parts.brand);
+    const brandText = make("span", parts.brandText);
+    brandText.append(make("b", parts.brandTitle), make("small", parts.brandSubtitle));
+    brand.append(hidden(make("span", parts.note, "\u2726")), brandText);
 
-    const sparkles = hidden(make("div", "ovela-sparkles"));
+    const sparkles = hidden(make("div", parts.sparkles));
     for (let i = 0; i < 8; i++) sparkles.append(make("i"));
-    const ribbon = hidden(make("div", "ovela-ribbon"));
-    ribbon.append(make("span", null, "\u2726"), make("b", "ovela-ribbon-emoji"), make("span", null, "\u2726"));
+    const ribbon = hidden(make("div", parts.ribbon));
+    ribbon.append(make("span", null, "\u2726"), make("b", parts.ribbonEmoji), make("span", null, "\u2726"));
 
-    chrome.append(brand, make("div", "ovela-signature"), sparkles, ribbon, hidden(make("div", "ovela-polaroid")));
+    chrome.append(brand, make("div", parts.signature), sparkles, ribbon, hidden(make("div", parts.polaroid)));
     return chrome;
   };
 
   const ensureChrome = (body) => {
-    // Two lookups: Chromium walks the whole document for the selector list "#id, [attr]"
-    // but answers each of its parts from its own fast path.
-    let kept = document.getElementById(CHROME_ID);
-    for (const candidate of document.querySelectorAll('[data-tintorel-chrome="1"]')) {
-      if (candidate !== kept) candidate.remove();
+    // Two lookups, not one selector list: Chromium answers "#id" from its id map, but
+    // walks the whole document, matching each element slowly, for a list.
+    const [kept, ...sameId] = document.querySelectorAll("#" + ids.chrome);
+    for (const extra of sameId) extra.remove();
+    for (const marked of document.querySelectorAll("[" + names.chromeMarker + '="1"]')) {
+      if (marked !== kept) marked.remove();
     }
-    if (kept && (!kept.querySelector(".ovela-brand-title") || !kept.querySelector(".ovela-polaroid"))) {
-      kept.remove();
-      kept = null;
+    let chrome = kept || null;
+    if (chrome && (!chrome.querySelector("." + parts.brandTitle) || !chrome.querySelector("." + parts.polaroid))) {
+      chrome.remove();
+      chrome = null;
     }
-    const chrome = kept || buildChrome();
+    chrome = chrome || buildChrome();
     if (chrome.parentNode !== body || body.lastElementChild !== chrome) body.appendChild(chrome);
     return chrome;
   };
@@ -183,63 +180,71 @@
   };
 
   const publishComposer = (root, box) => {
-    setProperty(root, "--tintorel-composer-left", Math.max(0, Math.round(box.left + COMPOSER_PADDING)) + "px");
-    setProperty(root, "--tintorel-composer-width", Math.max(0, Math.round(box.width - 2 * COMPOSER_PADDING)) + "px");
+    setProperty(root, properties.composerLeft, Math.max(0, Math.round(box.left + COMPOSER_PADDING)) + "px");
+    setProperty(root, properties.composerWidth, Math.max(0, Math.round(box.width - 2 * COMPOSER_PADDING)) + "px");
   };
 
   const fillTexts = (chrome) => {
-    setText(chrome.querySelector(".ovela-brand-title"), copyText("brandTitle"));
-    setText(chrome.querySelector(".ovela-brand-subtitle"), copyText("brandSubtitle"));
-    setText(chrome.querySelector(".ovela-signature"), copyText("signature"));
-    setText(chrome.querySelector(".ovela-ribbon-emoji"), copyText("ribbon"));
+    setText(chrome.querySelector("." + parts.brandTitle), copyText("brandTitle"));
+    setText(chrome.querySelector("." + parts.brandSubtitle), copyText("brandSubtitle"));
+    setText(chrome.querySelector("." + parts.signature), copyText("signature"));
+    setText(chrome.querySelector("." + parts.ribbonEmoji), copyText("ribbon"));
   };
 
   const DECORATIONS = [
-    [".ovela-brand", "flex", "1"],
-    [".ovela-signature", "block", "1"],
-    [".ovela-sparkles", "block", "0.85"],
-    [".ovela-ribbon", "flex", "1"],
-    [".ovela-polaroid", "block", "1"],
+    [parts.brand, "flex", "1"],
+    [parts.signature, "block", "1"],
+    [parts.sparkles, "block", "0.85"],
+    [parts.ribbon, "flex", "1"],
+    [parts.polaroid, "block", "1"],
   ];
   const syncDecorations = (chrome, home) => {
-    toggleClass(chrome, HOME_SHELL_CLASS, home);
-    for (const [selector, display, opacity] of DECORATIONS) {
-      const element = chrome.querySelector(selector);
+    toggleClass(chrome, pageClasses.homeShell, home);
+    for (const [className, display, opacity] of DECORATIONS) {
+      const element = chrome.querySelector("." + className);
       if (!element) continue;
       if (home) setProperty(element, "display", display, "important");
       else removeProperty(element, "display");
       setProperty(element, "visibility", "visible", "important");
       setProperty(element, "opacity", opacity, "important");
     }
-    const polaroid = chrome.querySelector(".ovela-polaroid");
+    const polaroid = chrome.querySelector("." + parts.polaroid);
     if (!polaroid) return;
     if (home && artUrl) setProperty(polaroid, "background-image", cssUrl(artUrl), "important");
     else if (!home) removeProperty(polaroid, "background-image");
   };
 
+  // The elements the last pass placed or marked, for the checks between passes.
+  const placed = { style: null, shell: null, home: null, chrome: null };
+
   const applyProfile = () => {
     const root = document.documentElement;
     if (!root) return false;
-    addClass(root, SKIN_CLASS);
-    setData(root, "codexSkinTheme", String(theme.id));
-    setData(root, "codexSkinBrand", "tintorel");
+    addClass(root, rootClasses.skin);
+    setData(root, skinData.theme, String(theme.id));
+    setData(root, skinData.brand, "tintorel");
     setArt(root);
-    setProperty(root, "--ovela-tagline", JSON.stringify(copyText("tagline")));
-    setProperty(root, "--ovela-project-prefix", JSON.stringify(copyText("projectPrefix")));
-    setProperty(root, "--ovela-project-label", JSON.stringify(copyText("projectLabel")));
+    setProperty(root, properties.tagline, JSON.stringify(copyText("tagline")));
+    setProperty(root, properties.projectPrefix, JSON.stringify(copyText("projectPrefix")));
+    setProperty(root, properties.projectLabel, JSON.stringify(copyText("projectLabel")));
 
-    const shell = queryFirst("main.main-surface") || queryFirst("main");
+    const shell = queryFirst(names.shell[0]) || queryFirst(names.shell[1]);
     const home = findHome();
-    for (const region of document.querySelectorAll('[role="main"].' + HOME_CLASS)) {
-      if (region !== home) removeClass(region, HOME_CLASS);
+    placed.shell = shell;
+    placed.home = home;
+    for (const region of document.querySelectorAll('[role="main"].' + pageClasses.home)) {
+      if (region !== home) removeClass(region, pageClasses.home);
     }
-    if (home) addClass(home, HOME_CLASS);
+    if (home) addClass(home, pageClasses.home);
     const body = document.body;
     if (!shell || !body) return true;
 
-    toggleClass(shell, HOME_SHELL_CLASS, Boolean(home));
-    const chrome = ensureChrome(body);
+    toggleClass(shell, pageClasses.homeShell, Boolean(home));
+    // Measured first: a new overlay stands in the flow until it is laid out, and can
+    // give the page a scroll bar that narrows the shell for that moment.
     const box = shell.getBoundingClientRect();
+    const chrome = ensureChrome(body);
+    placed.chrome = chrome;
     layoutChrome(chrome, box);
     publishComposer(root, box);
     fillTexts(chrome);
@@ -247,23 +252,24 @@
     return true;
   };
 
-  const ensure = () => {
+  const applyTheme = () => {
     const root = document.documentElement;
     if (!root) return false;
-    addClass(root, "tintorel-theme");
-    addClass(root, HOST_CLASS);
-    setData(root, "tintorelHost", HOST_ID);
-    setData(root, "tintorelTheme", String(theme.id));
-    setData(root, "tintorelThemeVersion", String(theme.version));
-    for (const name of imageNames) setProperty(root, "--tintorel-image-" + name, cssUrl(imageUrls[name]));
+    addClass(root, rootClasses.theme);
+    addClass(root, rootClasses.host);
+    setData(root, hostData.host, names.host);
+    setData(root, hostData.theme, String(theme.id));
+    setData(root, hostData.version, String(theme.version));
+    for (const name of imageNames) setProperty(root, properties.imagePrefix + name, cssUrl(imageUrls[name]));
     setArt(root);
 
-    let style = document.getElementById(STYLE_ID);
+    let style = document.getElementById(ids.style);
     if (!style) {
       style = document.createElement("style");
-      style.id = STYLE_ID;
+      style.id = ids.style;
       (document.head || root).appendChild(style);
     }
+    placed.style = style;
     if (style.dataset.themeVersion !== themeKey) {
       style.textContent = cssText;
       style.dataset.themeVersion = themeKey;
@@ -271,52 +277,96 @@
     return applyProfile();
   };
 
-  const cleanupProfile = (root) => {
-    removeClass(root, SKIN_CLASS);
-    delete root.dataset.codexSkinTheme;
-    delete root.dataset.codexSkinBrand;
-    for (const name of ["--ovela-art", "--tintorel-art", "--ovela-tagline", "--ovela-project-prefix",
-                        "--ovela-project-label", "--tintorel-composer-left", "--tintorel-composer-width"]) {
-      root.style.removeProperty(name);
+  // What the page looks like where the theme touches it, read without searching:
+  // the root's attributes, our elements and their places, the shell's class and box,
+  // the home region's class. Equal readings mean a pass would find nothing to change.
+  const reading = () => {
+    const root = document.documentElement;
+    if (!root) return "";
+    const body = document.body;
+    const { style, shell, home, chrome } = placed;
+    const values = [];
+    for (const attribute of root.attributes) values.push(attribute.name, attribute.value);
+    values.push(Boolean(style) && style.isConnected && document.getElementById(ids.style) === style &&
+                style.dataset.themeVersion === themeKey);
+    values.push(Boolean(chrome) && chrome.parentNode === body && body.lastElementChild === chrome &&
+                chrome.getAttribute("class") + " " + chrome.getAttribute("style"));
+    values.push(Boolean(home) && home.isConnected && home.getAttribute("class"));
+    if (shell && shell.isConnected) {
+      const box = shell.getBoundingClientRect();
+      values.push(shell.getAttribute("class"), box.left, box.top, box.width, box.height);
     }
-    for (const className of [HOME_CLASS, HOME_SHELL_CLASS]) {
-      for (const element of document.querySelectorAll("." + className)) element.classList.remove(className);
+    return values.join("\n");
+  };
+  let lastReading = "";
+
+  // Codex rebuilds parts of itself all the time. A batch of changes calls for a pass
+  // only when it can have touched the theme: it removed an element we placed or
+  // marked, changed the children of the root, head or body (where our elements live),
+  // of our own elements or of anything inside a main region, or added a main region or
+  // an overlay.
+  const PAGE_PARTS = 'main, [role="main"], #' + ids.chrome + ", [" + names.chromeMarker + "]";
+  const touchesTheme = (records) => {
+    if (Object.values(placed).some((element) => element && !element.isConnected)) return true;
+    const tops = [document.documentElement, document.head, document.body];
+    const ours = [placed.style, placed.chrome].filter(Boolean);
+    for (const record of records) {
+      const target = record.target;
+      if (tops.includes(target) || ours.some((element) => element.contains(target))) return true;
+      if (target.closest && target.closest('main, [role="main"]')) return true;
+      for (const node of record.addedNodes) {
+        if (node.nodeType === Node.ELEMENT_NODE && (node.matches(PAGE_PARTS) || node.querySelector(PAGE_PARTS))) {
+          return true;
+        }
+      }
     }
-    const chrome = document.getElementById(CHROME_ID);
-    if (chrome) chrome.remove();
+    return false;
   };
 
   let pendingReapply = null;
-  const observer = new MutationObserver(() => {
+  const observer = new MutationObserver((records) => {
+    if (!touchesTheme(records)) return;
     clearTimeout(pendingReapply);
     pendingReapply = setTimeout(ensure, REAPPLY_DELAY_MS);
   });
+  // A full pass. The records of its own writes are dropped before they are delivered,
+  // so the observer wakes for Codex's changes only.
+  const ensure = () => {
+    const applied = applyTheme();
+    observer.takeRecords();
+    lastReading = reading();
+    return applied;
+  };
+  // Catches what the observer does not see: attributes Codex set, a resized window.
+  const interval = setInterval(() => { if (reading() !== lastReading) ensure(); }, REAPPLY_INTERVAL_MS);
+
   const cleanup = () => {
     observer.disconnect();
     clearTimeout(pendingReapply);
-    clearInterval(state.interval);
-    const root = document.documentElement;
-    if (root) cleanupProfile(root);
+    clearInterval(interval);
     for (const url of ownedObjectUrls.splice(0)) {
       try { URL.revokeObjectURL(url); } catch (_) { /* already gone */ }
     }
-    const style = document.getElementById(STYLE_ID);
-    if (style) style.remove();
-    const chrome = document.getElementById(CHROME_ID);
-    if (chrome) chrome.remove();
+    for (const id of Object.values(ids)) {
+      const element = document.getElementById(id);
+      if (element) element.remove();
+    }
+    for (const className of Object.values(pageClasses)) {
+      for (const element of document.querySelectorAll("." + className)) element.classList.remove(className);
+    }
+    const root = document.documentElement;
     if (root) {
-      root.classList.remove(HOST_CLASS, SKIN_CLASS, "tintorel-theme");
+      root.classList.remove(...Object.values(rootClasses));
       for (let i = root.style.length - 1; i >= 0; i--) {
         const name = root.style[i];
-        if (name.startsWith("--tintorel-image-")) root.style.removeProperty(name);
+        if (names.propertyPrefixes.some((prefix) => name.startsWith(prefix))) root.style.removeProperty(name);
       }
-      if (root.dataset.tintorelHost === HOST_ID) {
-        delete root.dataset.tintorelHost;
-        delete root.dataset.tintorelTheme;
-        delete root.dataset.tintorelThemeVersion;
+      if (root.dataset[hostData.host] === names.host) {
+        for (const key of Object.values(hostData)) delete root.dataset[key];
       }
+      for (const key of Object.values(skinData)) delete root.dataset[key];
     }
-    delete global.hosts[HOST_ID];
+    delete global.hosts[names.host];
     return true;
   };
 
@@ -324,33 +374,32 @@
     const root = document.documentElement;
     const hasValue = (name) => Boolean(root) && root.style.getPropertyValue(name).trim() !== "";
     const missing = [];
-    const rootClassPresent = Boolean(root) && root.classList.contains(SKIN_CLASS);
-    const chromePresent = Boolean(document.getElementById(CHROME_ID));
-    if (!rootClassPresent) missing.push({ name: "root-class", selectors: ["html." + SKIN_CLASS] });
-    if (!chromePresent) missing.push({ name: "chrome", selectors: ["#" + CHROME_ID] });
-    const artNames = ["--ovela-art", "--tintorel-art", "--tintorel-image-hero"];
+    const rootClassPresent = Boolean(root) && root.classList.contains(rootClasses.skin);
+    const chromePresent = Boolean(document.getElementById(ids.chrome));
+    if (!rootClassPresent) missing.push({ name: "root-class", selectors: ["html." + rootClasses.skin] });
+    if (!chromePresent) missing.push({ name: "chrome", selectors: ["#" + ids.chrome] });
+    const artNames = [...properties.art, properties.imagePrefix + "hero"];
     if (artDataUrl && !artNames.some(hasValue)) missing.push({ name: "art-variable", selectors: artNames });
     for (const name of imageNames) {
-      const property = "--tintorel-image-" + name;
+      const property = properties.imagePrefix + name;
       if (!hasValue(property)) missing.push({ name: "image-" + name, selectors: [property] });
     }
-    if (!document.getElementById(STYLE_ID)) missing.push({ name: "style", selectors: ["#" + STYLE_ID] });
-    return { id: PROFILE_ID, pass: missing.length === 0, missing, rootClassPresent, chromePresent, imageNames: imageNames.slice() };
+    if (!document.getElementById(ids.style)) missing.push({ name: "style", selectors: ["#" + ids.style] });
+    return { id: names.profile, pass: missing.length === 0, missing, rootClassPresent, chromePresent, imageNames: imageNames.slice() };
   };
 
-  const state = {
+  global.hosts[names.host] = {
     cleanup,
     ensure,
     observer,
-    interval: setInterval(ensure, REAPPLY_INTERVAL_MS),
+    interval,
     themeId: theme.id,
     version: theme.version,
     imageNames,
-    profileId: PROFILE_ID,
+    profileId: names.profile,
     verifyProfile,
   };
   if (document.documentElement) observer.observe(document.documentElement, { childList: true, subtree: true });
-  global.hosts[HOST_ID] = state;
   ensure();
-  return { installed: true, appId: HOST_ID, themeId: theme.id, version: theme.version, images: imageNames.slice() };
-})()
+  return { installed: true, appId: names.host, themeId: theme.id, version: theme.version, images: imageNames.slice() };
+}

@@ -1,9 +1,11 @@
-(() => {
+// Runs the apply script once in each new document, as soon as Codex's shell and sidebar
+// exist. Its slots hold the generation (a JSON string) and the apply script.
+(names) => {
   "use strict";
   const generation = __TINTOREL_EARLY_GENERATION_SLOT__;
   const GIVE_UP_MS = 15000;
   // A wrapper registered later stores its own generation after this one and so owns the page.
-  window.__TINTOREL_EARLY_GENERATION__ = generation;
+  window[names.earlyGeneration] = generation;
 
   let observer = null;
   let giveUp = null;
@@ -11,19 +13,18 @@
     try { if (observer) observer.disconnect(); } catch (_) { /* already disconnected */ }
     clearTimeout(giveUp);
   };
+  const first = ([selector, fallback]) => document.querySelector(selector) || document.querySelector(fallback);
   const install = () => {
-    if (window.__TINTOREL_EARLY_GENERATION__ !== generation) {
+    if (window[names.earlyGeneration] !== generation) {
       stop();
       return true;
     }
     if (!document.documentElement) return false;
-    const shell = document.querySelector("main.main-surface") || document.querySelector("main");
-    const sidebar = document.querySelector("aside.app-shell-left-panel") || document.querySelector("aside");
-    if (!shell || !sidebar) return false;
+    if (!first(names.shell) || !first(names.sidebar)) return false;
     stop();
     try {
       __TINTOREL_EARLY_PAYLOAD_SLOT__;
-      window.__TINTOREL_EARLY_APPLIED__ = generation;
+      window[names.earlyApplied] = generation;
     } catch (error) {
       console.error("[tintorel] early inject failed", error);
     }
@@ -38,4 +39,4 @@
     observer.observe(document, { childList: true, subtree: true });
   }
   giveUp = setTimeout(stop, GIVE_UP_MS);
-})();
+}

@@ -1,14 +1,15 @@
-(() => {
+// Reports whether the page shows Codex's shell, sidebar and composer; changes nothing.
+(names) => {
   "use strict";
-  const present = (selector, fallback) => Boolean(document.querySelector(selector) || document.querySelector(fallback));
-  const shell = present("main.main-surface", "main");
-  const sidebar = present("aside.app-shell-left-panel", "aside");
-  const composer = present(".composer-surface-chrome", "[class*='composer']");
+  const present = ([selector, fallback]) => Boolean(document.querySelector(selector) || document.querySelector(fallback));
+  const shell = present(names.shell);
+  const sidebar = present(names.sidebar);
+  const composer = present(names.composer);
   const missing = [];
-  if (!shell) missing.push({ name: "shell", selectors: ["main.main-surface", "main"] });
-  if (!sidebar) missing.push({ name: "sidebar", selectors: ["aside.app-shell-left-panel", "aside"] });
+  if (!shell) missing.push({ name: "shell", selectors: names.shell.slice() });
+  if (!sidebar) missing.push({ name: "sidebar", selectors: names.sidebar.slice() });
   return {
-    appId: "codex",
+    appId: names.host,
     compatible: shell && sidebar,
     shell,
     sidebar,
@@ -17,4 +18,4 @@
     readyState: document.readyState,
     href: location.href,
   };
-})()
+}

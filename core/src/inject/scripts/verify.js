@@ -1,22 +1,24 @@
-(() => {
+// Reports what of the theme is in the page; changes nothing. The slot holds the theme
+// record the page should show, or null.
+(names) => {
   "use strict";
   const expected = __TINTOREL_EXPECTED_SLOT__;
-  const hosts = window.__TINTOREL__ && window.__TINTOREL__.hosts;
-  const state = (hosts && hosts.codex) || null;
+  const hosts = window[names.globalState] && window[names.globalState].hosts;
+  const state = (hosts && hosts[names.host]) || null;
   const root = document.documentElement;
   const data = root ? root.dataset : {};
 
-  const stylePresent = Boolean(document.getElementById("tintorel-theme-style-codex"));
-  const classPresent = Boolean(root) && root.classList.contains("tintorel-codex-skin");
+  const stylePresent = Boolean(document.getElementById(names.ids.style));
+  const classPresent = Boolean(root) && root.classList.contains(names.rootClasses.skin);
   const installed = Boolean(state) || (stylePresent && classPresent);
   const asNumber = (value) => (value === undefined || value === null || value === "" ? null : Number(value));
-  const themeId = state ? state.themeId : data.codexSkinTheme || null;
-  const version = state ? asNumber(state.version) : asNumber(data.tintorelThemeVersion);
+  const themeId = state ? state.themeId : data[names.skinData.theme] || null;
+  const version = state ? asNumber(state.version) : asNumber(data[names.hostData.version]);
 
   const images = state && Array.isArray(state.imageNames) ? state.imageNames.slice() : [];
   const imageVars = {};
   for (const name of images) {
-    imageVars[name] = Boolean(root) && root.style.getPropertyValue("--tintorel-image-" + name).trim() !== "";
+    imageVars[name] = Boolean(root) && root.style.getPropertyValue(names.properties.imagePrefix + name).trim() !== "";
   }
   const profile = state && typeof state.verifyProfile === "function" ? state.verifyProfile() : null;
   const warnings = profile && Array.isArray(profile.missing) ? profile.missing : [];
@@ -24,7 +26,7 @@
   const themeMatches = expected == null ||
     (themeId === expected.id && version === asNumber(expected.version));
   return {
-    appId: "codex",
+    appId: names.host,
     installed,
     themeId,
     version,
@@ -36,4 +38,4 @@
     warnings,
     pass: installed && stylePresent && themeMatches,
   };
-})()
+}

@@ -5,12 +5,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace tintorel::platform {
 namespace {
 
-std::string system_error() { return std::strerror(errno); }
+// The reason for errno as text; unlike strerror, safe with other threads at work.
+std::string system_error() { return std::generic_category().message(errno); }
 
 std::filesystem::path temporary_beside(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter = 0;
