@@ -3,6 +3,7 @@
 // bench/evaluate_roundtrip.mjs starts Chromium, runs this beside puppeteer-core and a
 // raw `ws` client on the same page, and prints the ratios.
 #include "cdp/session.hpp"
+#include "runtime/task.hpp"
 #include "runtime/runtime.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,7 @@ namespace {
 using namespace tintorel;
 
 template <class T>
-T wait(Runtime& runtime, boost::asio::awaitable<T> task) {
+T wait(Runtime& runtime, Task<T> task) {
   return boost::asio::co_spawn(runtime.executor(), std::move(task), boost::asio::use_future).get();
 }
 

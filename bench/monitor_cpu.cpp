@@ -2,6 +2,7 @@
 // a probe of four refused requests every ~3.2 s (1.2 s of probe, 2 s of pause). Goal: under 0.5 % of one core.
 // TINTOREL_BENCH_SECONDS sets the measured period (default 60).
 #include "cdp_monitor/status_monitor.hpp"
+#include "result.hpp"
 #include "codex_launch/unavailable_codex_launcher.hpp"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ class CountingShell final : public app::Shell {
  public:
   void emit(std::string_view, const boost::json::value&) override { ++events; }
   bool has_main_window() const override { return false; }
-  std::expected<void, std::string> set_background(app::Colour) override { return {}; }
+  Result<void> set_background(app::Colour) override { return {}; }
   std::atomic<int> events = 0;
 };
 

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using testing::run_task;
 using ::testing::StartsWith;
 
-std::string shown(const CdpSession::Result& result) {
+std::string shown(const Result<boost::json::value>& result) {
   return result ? boost::json::serialize(*result) : "error: " + result.error();
 }
 
@@ -39,7 +39,7 @@ class ChromiumSessionTest : public ::testing::Test {
     if (session) run_task(runtime, session->close());
   }
 
-  CdpSession::Result evaluate(std::string expression) { return run_task(runtime, session->evaluate(std::move(expression))); }
+  Result<boost::json::value> evaluate(std::string expression) { return run_task(runtime, session->evaluate(std::move(expression))); }
 
   // Evaluates `expression` until it yields `expected` (a page load takes a moment).
   std::string evaluate_until(const std::string& expression, const std::string& expected) {
@@ -116,7 +116,7 @@ TEST_F(ChromiumSessionTest, LargeExpressions) {
 
 TEST_F(ChromiumSessionTest, ConcurrentEvaluationsAreMatchedById) {
   constexpr int count = 16;
-  std::vector<std::future<CdpSession::Result>> results;
+  std::vector<std::future<Result<boost::json::value>>> results;
   for (int i = 0; i < count; ++i) {
     // Later requests resolve first.
     const std::string expression =

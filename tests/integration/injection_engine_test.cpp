@@ -1,4 +1,5 @@
 #include "cdp/target_list.hpp"
+#include "result.hpp"
 #include "inject/injection_engine.hpp"
 
 #include "codex_standin.hpp"
@@ -36,11 +37,11 @@ class InjectionEngineTest : public ::testing::Test {
     targets = *listed;
   }
 
-  std::expected<inject::InjectReport, std::string> inject(std::uint32_t version, std::uint16_t port = 0) {
+  Result<inject::InjectReport> inject(std::uint32_t version, std::uint16_t port = 0) {
     return run_task(runtime, inject::inject_theme(registry, port ? port : standin.port(), budget,
                                                   testing::dusk_payload(version), testing::dusk_theme(version)));
   }
-  std::expected<inject::InjectReport, std::string> remove(std::uint16_t port = 0) {
+  Result<inject::InjectReport> remove(std::uint16_t port = 0) {
     return run_task(runtime, inject::remove_injected_theme(registry, port ? port : standin.port(), budget));
   }
 

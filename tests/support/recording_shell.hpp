@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "codex_launch/codex_launcher.hpp"
 #include "shell/shell.hpp"
 
@@ -27,7 +29,7 @@ class RecordingShell final : public app::Shell {
     events_.push_back({std::string(event), payload});
   }
   bool has_main_window() const override { return with_window_; }
-  std::expected<void, std::string> set_background(app::Colour colour) override {
+  Result<void> set_background(app::Colour colour) override {
     std::lock_guard lock(mutex_);
     background_ = colour;
     return {};
@@ -52,9 +54,9 @@ class RecordingShell final : public app::Shell {
 // A launcher that answers every request with one prepared outcome and counts them.
 class ScriptedLauncher final : public app::CodexLauncher {
  public:
-  explicit ScriptedLauncher(std::expected<std::string, std::string> outcome) : outcome_(std::move(outcome)) {}
+  explicit ScriptedLauncher(Result<std::string> outcome) : outcome_(std::move(outcome)) {}
 
-  boost::asio::awaitable<std::expected<std::string, std::string>> ensure_codex_cdp(std::uint16_t port) override {
+  Task<Result<std::string>> ensure_codex_cdp(std::uint16_t port) override {
     {
       std::lock_guard lock(mutex_);
       requested_ports_.push_back(port);
@@ -68,7 +70,7 @@ class ScriptedLauncher final : public app::CodexLauncher {
   }
 
  private:
-  std::expected<std::string, std::string> outcome_;
+  Result<std::string> outcome_;
   mutable std::mutex mutex_;
   std::vector<std::uint16_t> requested_ports_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "runtime/runtime.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -10,7 +11,7 @@ namespace tintorel::testing {
 
 // Runs a task on the runtime and waits for its value.
 template <class T>
-T run_task(Runtime& runtime, boost::asio::awaitable<T> task) {
+T run_task(Runtime& runtime, Task<T> task) {
   return boost::asio::co_spawn(runtime.executor(), std::move(task), boost::asio::use_future).get();
 }
 

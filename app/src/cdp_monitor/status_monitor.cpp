@@ -1,4 +1,5 @@
 #include "cdp_monitor/status_monitor.hpp"
+#include "runtime/task.hpp"
 
 #include "cdp_monitor/status_probe.hpp"
 #include "cdp_monitor/theme_follower.hpp"
@@ -17,8 +18,8 @@ constexpr std::chrono::seconds pause_between_probes{2};
 
 }  // namespace
 
-boost::asio::awaitable<void> probe_forever(AppContext& context,
-                                           std::function<boost::asio::awaitable<void>(CdpServerStatus)> report) {
+Task<void> probe_forever(AppContext& context,
+                                           std::function<Task<void>(CdpServerStatus)> report) {
   boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
   while (true) {
     CdpServerStatus status = co_await probe_status(context.monitor.port());
@@ -28,10 +29,10 @@ boost::asio::awaitable<void> probe_forever(AppContext& context,
   }
 }
 
-boost::asio::awaitable<void> run_status_monitor(AppContext& context) {
+Task<void> run_status_monitor(AppContext& context) {
   log::info(log_target, "CDP monitor started");
   ThemeFollower follower;
-  co_await probe_forever(context, [&context, &follower](CdpServerStatus status) -> boost::asio::awaitable<void> {
+  co_await probe_forever(context, [&context, &follower](CdpServerStatus status) -> Task<void> {
     context.monitor.set_status(status);
     // A status the window cannot take is dropped; the next probe brings another.
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "state/cdp_server_status.hpp"
 #include "context/app_context.hpp"
 
@@ -11,11 +12,11 @@ namespace tintorel::app {
 
 // Probes the port in force, hands the status to `report`, sleeps 2 s, and again,
 // forever. Probes never overlap; a port change takes effect at the next probe.
-boost::asio::awaitable<void> probe_forever(AppContext& context,
-                                           std::function<boost::asio::awaitable<void>(CdpServerStatus)> report);
+Task<void> probe_forever(AppContext& context,
+                                           std::function<Task<void>(CdpServerStatus)> report);
 
 // The status monitor: every probe's status is stored in the shared state and emitted
 // as "cdp-status", changed or not; then an applied theme follows Codex into new pages.
-boost::asio::awaitable<void> run_status_monitor(AppContext& context);
+Task<void> run_status_monitor(AppContext& context);
 
 }  // namespace tintorel::app

@@ -1,4 +1,5 @@
 #include "cdp_monitor/status_probe.hpp"
+#include "runtime/task.hpp"
 
 #include "cdp/target_list.hpp"
 
@@ -11,7 +12,7 @@ constexpr std::chrono::milliseconds probe_timeout{1200};
 
 }  // namespace
 
-boost::asio::awaitable<CdpServerStatus> probe_status(std::uint16_t port) {
+Task<CdpServerStatus> probe_status(std::uint16_t port) {
   auto targets = co_await cdp::list_codex_targets(port, probe_timeout);
   if (!targets) co_return CdpServerStatus{.connected = false, .port = port, .targets = {}, .message = targets.error()};
 

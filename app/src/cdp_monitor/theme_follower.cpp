@@ -1,4 +1,6 @@
 #include "cdp_monitor/theme_follower.hpp"
+#include "result.hpp"
+#include "runtime/task.hpp"
 
 #include "cdp/target_list.hpp"
 #include "inject/injection_engine.hpp"
@@ -20,7 +22,7 @@ constexpr std::chrono::milliseconds listing_budget = 1200ms;
 constexpr std::chrono::milliseconds injection_budget = 120s;
 
 // The applied theme's payload, from its package in the library.
-std::expected<inject::RenderedTheme, std::string> render_applied(const AppPaths& paths, const std::string& theme_id) {
+Result<inject::RenderedTheme> render_applied(const AppPaths& paths, const std::string& theme_id) {
   const auto row = find_local_theme(paths, builtin_themes_dir(), theme_id, process_summary_cache());
   if (!row) return std::unexpected("theme `" + theme_id + "` is not in the library");
   const auto package = package::load_theme_package(row->location);
@@ -30,7 +32,7 @@ std::expected<inject::RenderedTheme, std::string> render_applied(const AppPaths&
 
 }  // namespace
 
-boost::asio::awaitable<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
+Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   if (!status.connected) co_return;
   const auto now = std::chrono::steady_clock::now();
   std::erase_if(retry_after_, [now](const auto& item) { return item.second <= now; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "state/cdp_server_status.hpp"
 #include "context/app_context.hpp"
 
@@ -20,7 +21,7 @@ class ThemeFollower {
   static constexpr std::chrono::seconds retry_pause{30};
 
   // Looks at the pages of one probe and themes those without a held session.
-  boost::asio::awaitable<void> follow(AppContext& context, CdpServerStatus status);
+  Task<void> follow(AppContext& context, CdpServerStatus status);
 
  private:
   std::map<std::string, std::chrono::steady_clock::time_point> retry_after_;  // by target id

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "codex_launch/unavailable_codex_launcher.hpp"
 #include "commands/command_error.hpp"
 #include "context/app_context.hpp"
@@ -34,7 +35,7 @@ class CommandLineApp {
   // Runs a task on the runtime and waits for its value; an escaping exception is
   // rethrown here.
   template <class T>
-  T wait_for(boost::asio::awaitable<T> task) {
+  T wait_for(Task<T> task) {
     return boost::asio::co_spawn(runtime_.executor(), std::move(task), boost::asio::use_future).get();
   }
 

@@ -1,4 +1,5 @@
 #include "cli/json_argument.hpp"
+#include "result.hpp"
 
 #include "json/strict_parse.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 // Far above any package (30 MiB of text, escaped); only guards against reading without end.
 constexpr std::size_t max_argument_bytes = 256 * 1024 * 1024;
 
-std::expected<std::string, std::string> read_stream(std::istream& stream, std::string_view source) {
+Result<std::string> read_stream(std::istream& stream, std::string_view source) {
   std::string text;
   char buffer[64 * 1024];
   while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
@@ -25,7 +26,7 @@ std::expected<std::string, std::string> read_stream(std::istream& stream, std::s
   return text;
 }
 
-std::expected<std::string, std::string> argument_text(std::string_view word) {
+Result<std::string> argument_text(std::string_view word) {
   if (word == "-") return read_stream(std::cin, "standard input");
   if (word.starts_with('@')) {
     const std::string path(word.substr(1));
@@ -38,7 +39,7 @@ std::expected<std::string, std::string> argument_text(std::string_view word) {
 
 }  // namespace
 
-std::expected<boost::json::value, std::string> read_json_argument(std::string_view word) {
+Result<boost::json::value> read_json_argument(std::string_view word) {
   const auto text = argument_text(word);
   if (!text) return std::unexpected(text.error());
   auto parsed = json::parse_strict(*text);

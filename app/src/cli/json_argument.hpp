@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <expected>
@@ -10,6 +12,6 @@ namespace tintorel::app {
 
 // A JSON value given on the command line: the text itself, "-" for standard input, or
 // "@PATH" for a file's content. Read strictly (no duplicate keys, one value).
-std::expected<boost::json::value, std::string> read_json_argument(std::string_view word);
+Result<boost::json::value> read_json_argument(std::string_view word);
 
 }  // namespace tintorel::app

@@ -1,4 +1,5 @@
 #include "cli/package_file_argument.hpp"
+#include "result.hpp"
 
 #include "package/load_package_file.hpp"
 
@@ -9,7 +10,7 @@
 
 namespace tintorel::app {
 
-std::expected<std::string, std::string> read_package_argument(const std::filesystem::path& path) {
+Result<std::string> read_package_argument(const std::filesystem::path& path) {
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::unexpected(fmt::format("cannot read {}: {}", path.string(), std::generic_category().message(errno)));

@@ -1,4 +1,5 @@
 #include "cli/preview_subcommand.hpp"
+#include "result.hpp"
 
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
@@ -60,7 +61,7 @@ std::string outcome_of(const boost::json::value& result) {
   return pass && pass->is_bool() && pass->get_bool() ? "verified" : "failed: " + boost::json::serialize(result);
 }
 
-int report(const std::expected<inject::InjectReport, std::string>& outcome) {
+int report(const Result<inject::InjectReport>& outcome) {
   if (!outcome) {
     std::cerr << outcome.error() << '\n';
     return exit_failure;

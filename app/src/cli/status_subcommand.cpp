@@ -1,4 +1,5 @@
 #include "cli/status_subcommand.hpp"
+#include "runtime/task.hpp"
 
 #include "cdp_monitor/status_monitor.hpp"
 #include "cdp_monitor/status_probe.hpp"
@@ -44,7 +45,7 @@ int status_subcommand(std::span<const std::string_view> words) {
     return exit_success;
   }
   std::optional<CdpServerStatus> last;
-  app.wait_for(probe_forever(context, [&last, form](CdpServerStatus status) -> boost::asio::awaitable<void> {
+  app.wait_for(probe_forever(context, [&last, form](CdpServerStatus status) -> Task<void> {
     if (status != last) print(status, form);
     last = std::move(status);
     co_return;

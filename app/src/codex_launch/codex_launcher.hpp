@@ -1,5 +1,8 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
+
 #include <boost/asio/awaitable.hpp>
 
 #include <cstdint>
@@ -13,7 +16,7 @@ namespace tintorel::app {
 class CodexLauncher {
  public:
   virtual ~CodexLauncher() = default;
-  virtual boost::asio::awaitable<std::expected<std::string, std::string>> ensure_codex_cdp(std::uint16_t port) = 0;
+  virtual Task<Result<std::string>> ensure_codex_cdp(std::uint16_t port) = 0;
 };
 
 }  // namespace tintorel::app

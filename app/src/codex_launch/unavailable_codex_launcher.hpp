@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "codex_launch/codex_launcher.hpp"
 
 namespace tintorel::app {
@@ -7,7 +9,7 @@ namespace tintorel::app {
 // Stands in until this build can find and start Codex: every request fails and says so.
 class UnavailableCodexLauncher final : public CodexLauncher {
  public:
-  boost::asio::awaitable<std::expected<std::string, std::string>> ensure_codex_cdp(std::uint16_t) override {
+  Task<Result<std::string>> ensure_codex_cdp(std::uint16_t) override {
     co_return std::unexpected(std::string("starting Codex is not available in this build yet"));
   }
 };

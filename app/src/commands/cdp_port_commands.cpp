@@ -1,13 +1,14 @@
 #include "commands/command_handlers.hpp"
+#include "runtime/task.hpp"
 #include "log/log.hpp"
 
 namespace tintorel::app {
 
-boost::asio::awaitable<CommandResult> get_cdp_port(AppContext& context, const Arguments&) {
+Task<CommandResult> get_cdp_port(AppContext& context, const Arguments&) {
   co_return boost::json::value(context.monitor.port());
 }
 
-boost::asio::awaitable<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments) {
+Task<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments) {
   const auto port = arguments.required<std::uint16_t>("port");
   if (!port) co_return std::unexpected(port.error());
   if (*port < lowest_cdp_port) {

@@ -1,4 +1,5 @@
 #include "commands/command_bridge.hpp"
+#include "runtime/task.hpp"
 
 #include "commands/command_handlers.hpp"
 
@@ -7,11 +8,11 @@
 namespace tintorel::app {
 namespace {
 
-using Handler = boost::asio::awaitable<CommandResult> (*)(AppContext&, const Arguments&);
+using Handler = Task<CommandResult> (*)(AppContext&, const Arguments&);
 
 // Answers a command whose feature this build does not have yet; nothing runs.
 template <const std::string_view& name>
-boost::asio::awaitable<CommandResult> not_available(AppContext&, const Arguments&) {
+Task<CommandResult> not_available(AppContext&, const Arguments&) {
   co_return std::unexpected(CommandError::failed(fmt::format("`{}` is not available in this build yet", name)));
 }
 
@@ -57,7 +58,7 @@ bool command_available(std::string_view name) {
   return command != command_table.end() && command->available;
 }
 
-boost::asio::awaitable<CommandResult> invoke(AppContext& context, std::string name, boost::json::value arguments) {
+Task<CommandResult> invoke(AppContext& context, std::string name, boost::json::value arguments) {
   const auto command = std::ranges::find(command_table, name, &Command::name);
   if (command == command_table.end()) {
     co_return std::unexpected(CommandError::refused(fmt::format("unknown command `{}`", name)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "commands/command_error.hpp"
 #include "context/app_context.hpp"
 
@@ -16,7 +17,7 @@ namespace tintorel::app {
 // alike: a command name and its JSON argument object in, a JSON value or an error out.
 // Arguments are checked before the command runs; several calls may run at once.
 // The call owns its name and arguments: the caller's copies may go before it ends.
-boost::asio::awaitable<std::expected<boost::json::value, CommandError>> invoke(AppContext& context, std::string name,
+Task<std::expected<boost::json::value, CommandError>> invoke(AppContext& context, std::string name,
                                                                               boost::json::value arguments);
 
 // The twelve command names, in the order of the command table.

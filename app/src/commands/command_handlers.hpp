@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "commands/arguments.hpp"
 #include "commands/command_error.hpp"
 #include "context/app_context.hpp"
@@ -15,12 +16,12 @@ using CommandResult = std::expected<boost::json::value, CommandError>;
 
 inline constexpr std::string_view commands_log_target = "tintorel_app_lib::commands";
 
-boost::asio::awaitable<CommandResult> get_cdp_port(AppContext& context, const Arguments& arguments);
-boost::asio::awaitable<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments);
-boost::asio::awaitable<CommandResult> cdp_status(AppContext& context, const Arguments& arguments);
-boost::asio::awaitable<CommandResult> set_window_appearance(AppContext& context, const Arguments& arguments);
-boost::asio::awaitable<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments& arguments);
-boost::asio::awaitable<CommandResult> install_theme(AppContext& context, const Arguments& arguments);
-boost::asio::awaitable<CommandResult> delete_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> get_cdp_port(AppContext& context, const Arguments& arguments);
+Task<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments);
+Task<CommandResult> cdp_status(AppContext& context, const Arguments& arguments);
+Task<CommandResult> set_window_appearance(AppContext& context, const Arguments& arguments);
+Task<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments& arguments);
+Task<CommandResult> install_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app

@@ -1,4 +1,5 @@
 #include "commands/command_handlers.hpp"
+#include "runtime/task.hpp"
 #include "log/log.hpp"
 #include "theme_catalog/builtin_themes_dir.hpp"
 #include "theme_catalog/delete_theme.hpp"
@@ -11,7 +12,7 @@ namespace tintorel::app {
 // moved into run_blocking: g++ 12 destroys a temporary passed by value to a coroutine
 // inside co_await twice.
 
-boost::asio::awaitable<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments&) {
+Task<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments&) {
   auto list = [&context] {
     const auto applied = context.settings.load().applied_theme_id;
     return to_json(list_local_themes(context.paths, builtin_themes_dir(), applied, process_summary_cache()));
@@ -19,7 +20,7 @@ boost::asio::awaitable<CommandResult> retrieve_local_theme_list(AppContext& cont
   co_return co_await context.runtime.run_blocking(std::move(list));
 }
 
-boost::asio::awaitable<CommandResult> install_theme(AppContext& context, const Arguments& arguments) {
+Task<CommandResult> install_theme(AppContext& context, const Arguments& arguments) {
   // The name the user picked plays no part: the stored name comes from the package.
   const auto file_name = arguments.required<std::string>("file_name");
   if (!file_name) co_return std::unexpected(file_name.error());
@@ -36,7 +37,7 @@ boost::asio::awaitable<CommandResult> install_theme(AppContext& context, const A
   co_return to_json(*installed);
 }
 
-boost::asio::awaitable<CommandResult> delete_theme(AppContext& context, const Arguments& arguments) {
+Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments) {
   auto theme_id = arguments.required<std::string>("theme_id");
   if (!theme_id) co_return std::unexpected(theme_id.error());
 

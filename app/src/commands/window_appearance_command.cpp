@@ -1,8 +1,9 @@
 #include "commands/command_handlers.hpp"
+#include "runtime/task.hpp"
 
 namespace tintorel::app {
 
-boost::asio::awaitable<CommandResult> set_window_appearance(AppContext& context, const Arguments& arguments) {
+Task<CommandResult> set_window_appearance(AppContext& context, const Arguments& arguments) {
   const auto dark = arguments.required<bool>("dark");
   if (!dark) co_return std::unexpected(dark.error());
   if (!context.shell.has_main_window()) co_return boost::json::value(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "shell/shell.hpp"
 
 namespace tintorel::app {
@@ -9,7 +10,7 @@ class HeadlessShell final : public Shell {
  public:
   void emit(std::string_view, const boost::json::value&) override {}
   bool has_main_window() const override { return false; }
-  std::expected<void, std::string> set_background(Colour) override {
+  Result<void> set_background(Colour) override {
     return std::unexpected(std::string("there is no window"));
   }
 };

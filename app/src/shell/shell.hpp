@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -29,7 +31,7 @@ class Shell {
   virtual bool has_main_window() const = 0;
 
   // Paints the window and its web view; the error is the window system's sentence.
-  virtual std::expected<void, std::string> set_background(Colour colour) = 0;
+  virtual Result<void> set_background(Colour colour) = 0;
 };
 
 }  // namespace tintorel::app

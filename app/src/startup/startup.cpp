@@ -1,4 +1,5 @@
 #include "startup/startup.hpp"
+#include "runtime/task.hpp"
 
 #include "cdp_monitor/status_monitor.hpp"
 #include "update/update_flow.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::string_view log_target = "tintorel_app_lib";
 
-boost::asio::awaitable<void> background_work(AppContext& context) {
+Task<void> background_work(AppContext& context) {
   co_await run_update_flow(context);
   co_await run_status_monitor(context);
 }

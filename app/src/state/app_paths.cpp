@@ -1,4 +1,5 @@
 #include "state/app_paths.hpp"
+#include "result.hpp"
 
 #include "state/app_identity.hpp"
 #include "platform/folders.hpp"
@@ -10,14 +11,14 @@ namespace {
 
 // The system's folder joined with the application identifier and `below`, or the
 // reason the system has no such folder.
-std::expected<std::filesystem::path, std::string> named_by_identifier(
-    const std::expected<std::filesystem::path, std::string>& folder, std::string_view below = {}) {
+Result<std::filesystem::path> named_by_identifier(
+    const Result<std::filesystem::path>& folder, std::string_view below = {}) {
   if (!folder) return folder;
   const auto named = *folder / app_identifier;
   return below.empty() ? named : named / below;
 }
 
-std::expected<void, std::string> create_folder(const std::filesystem::path& folder) {
+Result<void> create_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return std::unexpected(error.message());
@@ -38,7 +39,7 @@ AppPaths AppPaths::inside(const std::filesystem::path& root) {
   return AppPaths{.app_data = root / "app-data", .local_data = root / "local-data", .logs = root / "logs"};
 }
 
-std::expected<std::filesystem::path, std::string> settings_path(const AppPaths& paths) {
+Result<std::filesystem::path> settings_path(const AppPaths& paths) {
   if (!paths.app_data) return std::unexpected("app data dir: " + paths.app_data.error());
   if (auto created = create_folder(*paths.app_data); !created) {
     return std::unexpected("create app data dir: " + created.error());
@@ -46,7 +47,7 @@ std::expected<std::filesystem::path, std::string> settings_path(const AppPaths& 
   return *paths.app_data / "settings.json";
 }
 
-std::expected<std::filesystem::path, std::string> user_themes_dir(const AppPaths& paths) {
+Result<std::filesystem::path> user_themes_dir(const AppPaths& paths) {
   if (!paths.local_data) return std::unexpected("app local data dir: " + paths.local_data.error());
   const auto themes = *paths.local_data / "themes";
   if (auto created = create_folder(themes); !created) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -9,9 +11,9 @@ namespace tintorel::app {
 // The program's per-user folders, each named by the application identifier. A folder
 // the system cannot name holds that reason; operations report it when they need it.
 struct AppPaths {
-  std::expected<std::filesystem::path, std::string> app_data;    // settings.json, codex-launch.log
-  std::expected<std::filesystem::path, std::string> local_data;  // themes/, cache/, config.before.toml
-  std::expected<std::filesystem::path, std::string> logs;        // tintorel.log
+  Result<std::filesystem::path> app_data;    // settings.json, codex-launch.log
+  Result<std::filesystem::path> local_data;  // themes/, cache/, config.before.toml
+  Result<std::filesystem::path> logs;        // tintorel.log
 
   static AppPaths from_system();
   // All three folders inside `root` (app-data, local-data, logs): for tests and tools.
@@ -19,9 +21,9 @@ struct AppPaths {
 };
 
 // settings.json in the application data folder, creating the folder first.
-std::expected<std::filesystem::path, std::string> settings_path(const AppPaths& paths);
+Result<std::filesystem::path> settings_path(const AppPaths& paths);
 
 // The folder of installed themes, created when missing.
-std::expected<std::filesystem::path, std::string> user_themes_dir(const AppPaths& paths);
+Result<std::filesystem::path> user_themes_dir(const AppPaths& paths);
 
 }  // namespace tintorel::app

@@ -1,4 +1,5 @@
 #include "state/settings_store.hpp"
+#include "result.hpp"
 
 #include "platform/atomic_write.hpp"
 
@@ -34,12 +35,12 @@ AppSettings SettingsStore::load() {
   return load_locked();
 }
 
-std::expected<void, std::string> SettingsStore::save(const AppSettings& settings) {
+Result<void> SettingsStore::save(const AppSettings& settings) {
   std::lock_guard lock(mutex_);
   return save_locked(settings);
 }
 
-std::expected<AppSettings, std::string> SettingsStore::update(const std::function<void(AppSettings&)>& change) {
+Result<AppSettings> SettingsStore::update(const std::function<void(AppSettings&)>& change) {
   std::lock_guard lock(mutex_);
   AppSettings settings = load_locked();
   change(settings);
@@ -64,7 +65,7 @@ AppSettings SettingsStore::load_locked() {
   return read_settings_;
 }
 
-std::expected<void, std::string> SettingsStore::save_locked(const AppSettings& settings) {
+Result<void> SettingsStore::save_locked(const AppSettings& settings) {
   if (settings.cdp_port < lowest_cdp_port) {
     return std::unexpected(fmt::format("invalid CDP port {} (allowed 1024\u201365535)", settings.cdp_port));
   }

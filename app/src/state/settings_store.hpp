@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "platform/file_identity.hpp"
 #include "state/app_paths.hpp"
 #include "state/settings.hpp"
@@ -27,15 +28,15 @@ class SettingsStore {
   // port below 1024 and writes nothing:
   //   "invalid CDP port 80 (allowed 1024–65535)"
   //   "app data dir: {reason}"   "create app data dir: {reason}"   "write settings {path}: {reason}"
-  std::expected<void, std::string> save(const AppSettings& settings);
+  Result<void> save(const AppSettings& settings);
 
   // Loads, lets `change` edit the record and saves it, with no other change of this
   // process in between. Returns the saved settings.
-  std::expected<AppSettings, std::string> update(const std::function<void(AppSettings&)>& change);
+  Result<AppSettings> update(const std::function<void(AppSettings&)>& change);
 
  private:
   AppSettings load_locked();
-  std::expected<void, std::string> save_locked(const AppSettings& settings);
+  Result<void> save_locked(const AppSettings& settings);
 
   const AppPaths paths_;
   std::mutex mutex_;

@@ -1,4 +1,5 @@
 #include "theme_catalog/delete_theme.hpp"
+#include "result.hpp"
 
 #include "theme_catalog/local_themes.hpp"
 #include "theme_catalog/package_folder.hpp"
@@ -26,7 +27,7 @@ bool lies_inside(const std::filesystem::path& path, const std::filesystem::path&
 }
 
 // The number of files removed.
-std::expected<int, std::string> remove_packages_of(const std::filesystem::path& user_dir, std::string_view theme_id,
+Result<int> remove_packages_of(const std::filesystem::path& user_dir, std::string_view theme_id,
                                                    SummaryCache& cache) {
   const auto packages = read_package_folder(user_dir, cache);
   if (!packages) return std::unexpected(fmt::format("failed to read user themes dir {}", user_dir.string()));
@@ -45,7 +46,7 @@ std::expected<int, std::string> remove_packages_of(const std::filesystem::path& 
 
 }  // namespace
 
-std::expected<void, std::string> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
+Result<void> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
                                                         const std::optional<std::filesystem::path>& builtin_dir,
                                                         std::string_view theme_id, SummaryCache& cache) {
   const auto row = find_local_theme(paths, builtin_dir, theme_id, cache);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "state/app_paths.hpp"
 #include "state/settings_store.hpp"
 #include "theme_catalog/summary_cache.hpp"
@@ -20,7 +21,7 @@ namespace tintorel::app {
 //   "failed to read user themes dir {path}"
 //   "failed to delete theme package {path}: {reason}"
 //   "theme package missing or not a file for id `{id}`"
-std::expected<void, std::string> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
+Result<void> delete_installed_theme(const AppPaths& paths, SettingsStore& settings,
                                                         const std::optional<std::filesystem::path>& builtin_dir,
                                                         std::string_view theme_id, SummaryCache& cache);
 

@@ -1,4 +1,5 @@
 #include "theme_catalog/install_package.hpp"
+#include "result.hpp"
 
 #include "log/log.hpp"
 #include "package/load_package_file.hpp"
@@ -21,7 +22,7 @@ std::filesystem::path canonical_or_given(const std::filesystem::path& path) {
 }
 
 // Rename, or copy and remove when the rename is refused (another file system).
-std::expected<void, std::string> move_into_place(const std::filesystem::path& staging, const std::filesystem::path& target) {
+Result<void> move_into_place(const std::filesystem::path& staging, const std::filesystem::path& target) {
   std::error_code error;
   std::filesystem::rename(staging, target, error);
   if (!error) return {};
@@ -33,7 +34,7 @@ std::expected<void, std::string> move_into_place(const std::filesystem::path& st
 
 }  // namespace
 
-std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& paths, std::string_view content,
+Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_view content,
                                                                  SummaryCache& cache) {
   if (content.size() > package::max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit", package::max_package_bytes >> 20));

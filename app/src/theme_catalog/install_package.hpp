@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "state/app_paths.hpp"
 #include "theme_catalog/summary_cache.hpp"
 #include "theme_catalog/theme_metadata.hpp"
@@ -19,7 +20,7 @@ namespace tintorel::app {
 //   "file is not a valid theme package (expected JSON with format tintorel, theme, and targets.codex)"
 //   the user themes folder's error, the full load's error, "failed to stage install: {reason}",
 //   "failed to save theme package: {reason}"
-std::expected<ThemeMetadata, std::string> install_package_bytes(const AppPaths& paths, std::string_view content,
+Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_view content,
                                                                  SummaryCache& cache);
 
 // Removes every usable package of `theme_id` in `user_dir` except `kept`. Failures are

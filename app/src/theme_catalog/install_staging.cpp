@@ -1,4 +1,5 @@
 #include "theme_catalog/install_staging.hpp"
+#include "result.hpp"
 
 #include "log/log.hpp"
 
@@ -37,7 +38,7 @@ bool is_stale(const std::filesystem::path& path) {
 
 // Created fresh: two installs in the same millisecond take the next free number
 // rather than share one file.
-std::expected<std::filesystem::path, std::string> stage_package(const std::filesystem::path& user_dir,
+Result<std::filesystem::path> stage_package(const std::filesystem::path& user_dir,
                                                                 std::string_view content) {
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <chrono>
 #include <expected>
 #include <filesystem>
@@ -17,7 +19,7 @@ namespace tintorel::app {
 inline constexpr std::chrono::minutes stale_staging_age{5};
 
 // Writes `content` to a new staging file; the error is the system's reason.
-std::expected<std::filesystem::path, std::string> stage_package(const std::filesystem::path& user_dir,
+Result<std::filesystem::path> stage_package(const std::filesystem::path& user_dir,
                                                                 std::string_view content);
 
 // Removes the staging files in `user_dir` last written more than stale_staging_age

@@ -1,8 +1,9 @@
 #include "theme_catalog/package_folder.hpp"
+#include "result.hpp"
 
 namespace tintorel::app {
 
-std::expected<std::vector<FolderPackage>, std::string> read_package_folder(const std::filesystem::path& folder,
+Result<std::vector<FolderPackage>> read_package_folder(const std::filesystem::path& folder,
                                                                            SummaryCache& cache) {
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);

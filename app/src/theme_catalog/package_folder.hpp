@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "theme_catalog/summary_cache.hpp"
 
 #include <expected>
@@ -20,7 +21,7 @@ struct FolderPackage {
 // Entries whose name starts with "." (install staging files), links, folders and
 // files that are no valid package are left out. The error is the system's reason
 // when the folder cannot be listed.
-std::expected<std::vector<FolderPackage>, std::string> read_package_folder(const std::filesystem::path& folder,
+Result<std::vector<FolderPackage>> read_package_folder(const std::filesystem::path& folder,
                                                                            SummaryCache& cache);
 
 }  // namespace tintorel::app

@@ -1,10 +1,11 @@
 #include "update/update_flow.hpp"
+#include "runtime/task.hpp"
 
 #include "log/log.hpp"
 
 namespace tintorel::app {
 
-boost::asio::awaitable<void> run_update_flow(AppContext&) {
+Task<void> run_update_flow(AppContext&) {
   log::debug("tintorel_app_lib", "update check skipped: this build has no update service");
   co_return;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "context/app_context.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -8,6 +9,6 @@ namespace tintorel::app {
 
 // Checks for, downloads and installs an update of the program; runs to its end
 // whatever the outcome, and only then does the status monitor start.
-boost::asio::awaitable<void> run_update_flow(AppContext& context);
+Task<void> run_update_flow(AppContext& context);
 
 }  // namespace tintorel::app

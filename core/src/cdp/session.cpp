@@ -1,4 +1,5 @@
 #include "cdp/session.hpp"
+#include "result.hpp"
 
 #include "cdp/detail/evaluation_result.hpp"
 #include "cdp/detail/pending_table.hpp"
@@ -25,7 +26,7 @@ constexpr std::chrono::milliseconds close_wait = std::chrono::seconds(2);
 
 }  // namespace
 
-asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> CdpSession::connect(
+asio::awaitable<Result<std::unique_ptr<CdpSession>>> CdpSession::connect(
     CdpTarget target, std::chrono::milliseconds timeout) {
   auto transport = co_await detail::Transport::open(target.web_socket_debugger_url, timeout);
   if (!transport) co_return std::unexpected(std::move(transport.error()));
@@ -52,7 +53,7 @@ CdpSession::CdpSession(std::shared_ptr<detail::Transport> transport, std::chrono
 
 CdpSession::~CdpSession() { transport_->abandon(); }
 
-asio::awaitable<CdpSession::Result> CdpSession::call(std::string method, boost::json::object params,
+asio::awaitable<Result<boost::json::value>> CdpSession::call(std::string method, boost::json::object params,
                                                      std::chrono::milliseconds timeout) {
   if (closed_->load()) co_return std::unexpected(std::string("CDP session is closed"));
   const std::uint64_t id = next_id_.fetch_add(1);
@@ -77,7 +78,7 @@ std::chrono::milliseconds CdpSession::timeout_for(std::string_view text) const {
   return text.size() > large_text ? std::max(request_timeout_, large_text_timeout) : request_timeout_;
 }
 
-asio::awaitable<CdpSession::Result> CdpSession::evaluate(std::string expression) {
+asio::awaitable<Result<boost::json::value>> CdpSession::evaluate(std::string expression) {
   const auto timeout = timeout_for(expression);
   boost::json::object params{{"expression", std::move(expression)},
                              {"awaitPromise", true},
@@ -88,17 +89,17 @@ asio::awaitable<CdpSession::Result> CdpSession::evaluate(std::string expression)
   co_return detail::evaluation_result(*reply);
 }
 
-asio::awaitable<CdpSession::Result> CdpSession::add_script_on_new_document(std::string source) {
+asio::awaitable<Result<boost::json::value>> CdpSession::add_script_on_new_document(std::string source) {
   const auto timeout = timeout_for(source);
   boost::json::object params{{"source", std::move(source)}};
   co_return co_await call("Page.addScriptToEvaluateOnNewDocument", std::move(params), timeout);
 }
 
-asio::awaitable<std::expected<void, std::string>> CdpSession::remove_script_on_new_document(std::string identifier) {
+asio::awaitable<Result<void>> CdpSession::remove_script_on_new_document(std::string identifier) {
   boost::json::object params{{"identifier", std::move(identifier)}};
   auto reply = co_await call("Page.removeScriptToEvaluateOnNewDocument", std::move(params), request_timeout_);
   if (!reply) co_return std::unexpected(std::move(reply.error()));
-  co_return std::expected<void, std::string>();
+  co_return Result<void>();
 }
 
 asio::awaitable<void> CdpSession::close() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "cdp/target.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -26,11 +28,9 @@ class Transport;
 // socket ends or close() ran, every call fails with "CDP session is closed".
 class CdpSession {
  public:
-  using Result = std::expected<boost::json::value, std::string>;
-
   // Opens the target's WebSocket and enables the Page domain, each step within
   // `timeout`, which also becomes the session's request time-out.
-  static boost::asio::awaitable<std::expected<std::unique_ptr<CdpSession>, std::string>> connect(
+  static Task<Result<std::unique_ptr<CdpSession>>> connect(
       CdpTarget target, std::chrono::milliseconds timeout);
 
   CdpSession(std::shared_ptr<detail::Transport> transport, std::chrono::milliseconds request_timeout);
@@ -41,20 +41,20 @@ class CdpSession {
 
   // Sends one command and waits at most `timeout` for its reply's `result` (null when
   // the reply has none).
-  boost::asio::awaitable<Result> call(std::string method, boost::json::object params,
+  Task<Result<boost::json::value>> call(std::string method, boost::json::object params,
                                       std::chrono::milliseconds timeout);
 
   // Runtime.evaluate awaiting promises, by value: the value, null for undefined.
-  boost::asio::awaitable<Result> evaluate(std::string expression);
+  Task<Result<boost::json::value>> evaluate(std::string expression);
 
   // Page.addScriptToEvaluateOnNewDocument: the reply's result ({"identifier": …}).
-  boost::asio::awaitable<Result> add_script_on_new_document(std::string source);
+  Task<Result<boost::json::value>> add_script_on_new_document(std::string source);
 
-  boost::asio::awaitable<std::expected<void, std::string>> remove_script_on_new_document(std::string identifier);
+  Task<Result<void>> remove_script_on_new_document(std::string identifier);
 
   // Sends Close and waits at most 2 s for the page's; requests still waiting fail
   // with "CDP session closed".
-  boost::asio::awaitable<void> close();
+  Task<void> close();
 
   // True once close() ran or the socket ended.
   bool is_closed() const { return closed_->load(); }

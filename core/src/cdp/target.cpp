@@ -1,4 +1,5 @@
 #include "cdp/target.hpp"
+#include "result.hpp"
 
 #include "json/record.hpp"
 #include "json/strict_parse.hpp"
@@ -17,7 +18,7 @@ constexpr json::Schema<CdpTarget> target_schema{"struct CdpTarget", target_field
 
 }  // namespace
 
-std::expected<std::vector<CdpTarget>, std::string> read_target_list(std::string_view body) {
+Result<std::vector<CdpTarget>> read_target_list(std::string_view body) {
   auto document = json::parse_strict(body);
   if (!document) return std::unexpected(std::move(document.error()));
   return json::sequence<json::record<target_schema>>(*document, json::Place());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <expected>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ struct CdpTarget {
 //   [{"id":"A","webSocketDebuggerUrl":"ws://…"}]  -> one target with empty title, url, type
 //   [{"id":"A"}]                                  -> "missing field `webSocketDebuggerUrl`"
 //   {}                                            -> "invalid type: map, expected a sequence"
-std::expected<std::vector<CdpTarget>, std::string> read_target_list(std::string_view body);
+Result<std::vector<CdpTarget>> read_target_list(std::string_view body);
 
 // A renderer page of Codex: type "page" at an app:// URL (byte-wise, case-sensitive).
 bool is_codex_page(const CdpTarget& target);

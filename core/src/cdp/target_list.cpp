@@ -1,4 +1,5 @@
 #include "cdp/target_list.hpp"
+#include "result.hpp"
 
 #include "cdp/detail/http_get.hpp"
 
@@ -17,7 +18,7 @@ namespace asio = boost::asio;
 constexpr std::chrono::milliseconds request_limit{1500};
 constexpr std::chrono::milliseconds pause_between_attempts{350};
 
-asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_once(std::uint16_t port,
+asio::awaitable<Result<std::vector<CdpTarget>>> list_once(std::uint16_t port,
                                                                             std::chrono::milliseconds limit) {
   auto reply = co_await detail::http_get(port, "/json/list", limit);
   if (!reply) co_return std::unexpected(std::move(reply.error()));
@@ -33,7 +34,7 @@ asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_once(st
 
 }  // namespace
 
-asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_codex_targets(
+asio::awaitable<Result<std::vector<CdpTarget>>> list_codex_targets(
     std::uint16_t port, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   const auto time_left = [deadline] {

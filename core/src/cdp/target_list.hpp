@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "cdp/target.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -19,7 +21,7 @@ namespace tintorel::cdp {
 // "No Codex renderer target on 127.0.0.1:{port}: {last error}" where the last error
 // is the transport's text, "HTTP 404 Not Found", the list reader's text,
 // "no app:// page targets", or "timed out" when no attempt was made.
-boost::asio::awaitable<std::expected<std::vector<CdpTarget>, std::string>> list_codex_targets(
+Task<Result<std::vector<CdpTarget>>> list_codex_targets(
     std::uint16_t port, std::chrono::milliseconds timeout);
 
 }  // namespace tintorel::cdp

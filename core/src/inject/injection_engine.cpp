@@ -1,4 +1,5 @@
 #include "inject/injection_engine.hpp"
+#include "result.hpp"
 
 #include "cdp/target_list.hpp"
 #include "inject/page_scripts.hpp"
@@ -37,7 +38,7 @@ bool member_is_true(const boost::json::value& value, std::string_view key) {
   return member != nullptr && member->is_bool() && member->get_bool();
 }
 
-asio::awaitable<std::expected<Session, std::string>> open(const cdp::CdpTarget& target,
+asio::awaitable<Result<Session>> open(const cdp::CdpTarget& target,
                                                           std::chrono::milliseconds timeout) {
   auto session = co_await cdp::CdpSession::connect(target, timeout);
   if (!session) co_return std::unexpected(std::move(session.error()));
@@ -205,7 +206,7 @@ asio::awaitable<PagesOutcome> inject_pages(EarlyScriptRegistry& registry, const 
 
 }  // namespace
 
-asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
+asio::awaitable<Result<InjectReport>> inject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
                                                                        std::chrono::milliseconds timeout,
                                                                        std::string payload, ThemeRecord theme) {
   auto targets = co_await cdp::list_codex_targets(port, timeout);
@@ -222,7 +223,7 @@ asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScri
   co_return std::move(outcome.report);
 }
 
-asio::awaitable<std::expected<InjectReport, std::string>> inject_theme_into(EarlyScriptRegistry& registry,
+asio::awaitable<Result<InjectReport>> inject_theme_into(EarlyScriptRegistry& registry,
                                                                             std::vector<cdp::CdpTarget> targets,
                                                                             std::chrono::milliseconds timeout,
                                                                             std::string payload, ThemeRecord theme) {
@@ -232,7 +233,7 @@ asio::awaitable<std::expected<InjectReport, std::string>> inject_theme_into(Earl
   co_return std::move(outcome.report);
 }
 
-asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(EarlyScriptRegistry& registry,
+asio::awaitable<Result<InjectReport>> remove_injected_theme(EarlyScriptRegistry& registry,
                                                                                 std::uint16_t port,
                                                                                 std::chrono::milliseconds timeout) {
   auto targets = co_await cdp::list_codex_targets(port, timeout);

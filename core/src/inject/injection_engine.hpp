@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "inject/early_script_registry.hpp"
 #include "inject/target_result.hpp"
 #include "inject/theme_record.hpp"
@@ -19,7 +21,7 @@ namespace tintorel::inject {
 // evaluate it now, and verify. `timeout` bounds the listing, each WebSocket open and
 // each DevTools request. Fails with "theme apply failed: [results]" when any page
 // could not be opened, themed or verified.
-boost::asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(EarlyScriptRegistry& registry,
+Task<Result<InjectReport>> inject_theme(EarlyScriptRegistry& registry,
                                                                               std::uint16_t port,
                                                                               std::chrono::milliseconds timeout,
                                                                               std::string payload, ThemeRecord theme);
@@ -27,14 +29,14 @@ boost::asio::awaitable<std::expected<InjectReport, std::string>> inject_theme(Ea
 // Themes the given pages only, as inject_theme does each page, and adds their early
 // scripts to the registry beside those of other pages. For pages that appeared after
 // the theme was applied (a new Codex window, Codex restarted). Fails as inject_theme.
-boost::asio::awaitable<std::expected<InjectReport, std::string>> inject_theme_into(
+Task<Result<InjectReport>> inject_theme_into(
     EarlyScriptRegistry& registry, std::vector<cdp::CdpTarget> targets, std::chrono::milliseconds timeout,
     std::string payload, ThemeRecord theme);
 
 // Removes every early-inject script this process holds and runs the restore script in
 // every Codex page. Fails with "restore completed with failures: [results]" when a
 // page could not be opened or restored.
-boost::asio::awaitable<std::expected<InjectReport, std::string>> remove_injected_theme(
+Task<Result<InjectReport>> remove_injected_theme(
     EarlyScriptRegistry& registry, std::uint16_t port, std::chrono::milliseconds timeout);
 
 }  // namespace tintorel::inject

@@ -1,4 +1,5 @@
 #include "inject/script_templates.hpp"
+#include "result.hpp"
 
 #include "inject/page_scripts.hpp"
 
@@ -39,7 +40,7 @@ std::string fill_slots(std::string_view text, std::span<const Slot> slots) {
 
 }  // namespace
 
-std::expected<std::string, std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
+Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
                                                              const boost::json::object& image_data_urls) {
   const std::string css_json = boost::json::serialize(boost::json::string_view(css.data(), css.size()));
   const std::string images_json = boost::json::serialize(image_data_urls);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "inject/theme_record.hpp"
 
 #include <boost/json/object.hpp>
@@ -15,7 +16,7 @@ namespace tintorel::inject {
 // in one pass over the template, so text inside the inserted values (a style sheet
 // that mentions a slot name) is never taken for a slot. Fails with "inject template
 // placeholders were not fully substituted" when the result still holds "__OVELA_".
-std::expected<std::string, std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
+Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
                                                              const boost::json::object& image_data_urls);
 
 // The early-inject wrapper around a payload, for the generation theme_key(theme).

@@ -1,4 +1,5 @@
 #include "inject/theme_payload.hpp"
+#include "result.hpp"
 
 #include "inject/script_templates.hpp"
 #include "package/page_data.hpp"
@@ -9,7 +10,7 @@ ThemeRecord theme_record_of(const package::ThemePackage& package) {
   return {.id = package.id, .display_name = package.display_name, .version = package.version, .copy = package.copy};
 }
 
-std::expected<RenderedTheme, std::string> render_theme(const package::ThemePackage& package) {
+Result<RenderedTheme> render_theme(const package::ThemePackage& package) {
   ThemeRecord record = theme_record_of(package);
   auto payload = render_apply_payload(record, package.codex.css, package::image_data_urls(package));
   if (!payload) return std::unexpected(std::move(payload.error()));

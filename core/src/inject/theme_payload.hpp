@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "inject/theme_record.hpp"
 #include "package/theme_package.hpp"
 
@@ -18,6 +19,6 @@ struct RenderedTheme {
 
 ThemeRecord theme_record_of(const package::ThemePackage& package);
 
-std::expected<RenderedTheme, std::string> render_theme(const package::ThemePackage& package);
+Result<RenderedTheme> render_theme(const package::ThemePackage& package);
 
 }  // namespace tintorel::inject

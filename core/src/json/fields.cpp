@@ -1,4 +1,5 @@
 #include "json/fields.hpp"
+#include "result.hpp"
 
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -14,7 +15,7 @@ std::string invalid_value(const boost::json::value& value, std::string_view expe
 
 // A JSON integer in [min, max]; a fraction such as 5.0 or 5.5 is the wrong type, as in the file formats' readers.
 template <class Integer>
-std::expected<Integer, std::string> whole_number(const boost::json::value& value, std::string_view expected) {
+Result<Integer> whole_number(const boost::json::value& value, std::string_view expected) {
   constexpr auto min = std::numeric_limits<Integer>::min();
   constexpr auto max = std::numeric_limits<Integer>::max();
   if (const auto* i = value.if_int64()) {
@@ -49,39 +50,39 @@ std::string invalid_type(const boost::json::value& value, std::string_view expec
 }
 
 template <>
-std::expected<std::string, std::string> value_as<std::string>(const boost::json::value& value) {
+Result<std::string> value_as<std::string>(const boost::json::value& value) {
   if (const auto* s = value.if_string()) return std::string(*s);
   return std::unexpected(invalid_type(value, "a string"));
 }
 
 template <>
-std::expected<bool, std::string> value_as<bool>(const boost::json::value& value) {
+Result<bool> value_as<bool>(const boost::json::value& value) {
   if (const auto* b = value.if_bool()) return *b;
   return std::unexpected(invalid_type(value, "a boolean"));
 }
 
 template <>
-std::expected<std::uint16_t, std::string> value_as<std::uint16_t>(const boost::json::value& value) {
+Result<std::uint16_t> value_as<std::uint16_t>(const boost::json::value& value) {
   return whole_number<std::uint16_t>(value, "u16");
 }
 
 template <>
-std::expected<std::uint32_t, std::string> value_as<std::uint32_t>(const boost::json::value& value) {
+Result<std::uint32_t> value_as<std::uint32_t>(const boost::json::value& value) {
   return whole_number<std::uint32_t>(value, "u32");
 }
 
 template <>
-std::expected<std::int64_t, std::string> value_as<std::int64_t>(const boost::json::value& value) {
+Result<std::int64_t> value_as<std::int64_t>(const boost::json::value& value) {
   return whole_number<std::int64_t>(value, "i64");
 }
 
 template <>
-std::expected<std::uint64_t, std::string> value_as<std::uint64_t>(const boost::json::value& value) {
+Result<std::uint64_t> value_as<std::uint64_t>(const boost::json::value& value) {
   return whole_number<std::uint64_t>(value, "u64");
 }
 
 template <>
-std::expected<double, std::string> value_as<double>(const boost::json::value& value) {
+Result<double> value_as<double>(const boost::json::value& value) {
   if (value.is_number()) return value.to_number<double>();
   return std::unexpected(invalid_type(value, "a number"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
@@ -17,7 +19,7 @@ namespace tintorel::json {
 //   field<std::uint16_t>(o, "cdpPort") on {"cdpPort":70000} -> "invalid value: integer `70000`, expected u16"
 // Supported types: std::string, bool, std::uint16_t, std::uint32_t, std::int64_t, std::uint64_t, double.
 template <class T>
-std::expected<T, std::string> value_as(const boost::json::value& value);
+Result<T> value_as(const boost::json::value& value);
 
 // "string \"x\"", "integer `5`", "floating point `1.5`", "boolean `true`", "null", "map", "sequence"
 std::string describe(const boost::json::value& value);
@@ -27,7 +29,7 @@ std::string describe(const boost::json::value& value);
 std::string invalid_type(const boost::json::value& value, std::string_view expected);
 
 template <class T>
-std::expected<T, std::string> field(const boost::json::object& object, std::string_view key) {
+Result<T> field(const boost::json::object& object, std::string_view key) {
   const boost::json::value* value = object.if_contains(key);
   if (value == nullptr) return std::unexpected("missing field `" + std::string(key) + "`");
   return value_as<T>(*value);
@@ -35,7 +37,7 @@ std::expected<T, std::string> field(const boost::json::object& object, std::stri
 
 // A missing member and a null one both count as absent.
 template <class T>
-std::expected<std::optional<T>, std::string> optional_field(const boost::json::object& object,
+Result<std::optional<T>> optional_field(const boost::json::object& object,
                                                             std::string_view key) {
   const boost::json::value* value = object.if_contains(key);
   if (value == nullptr || value->is_null()) return std::optional<T>();

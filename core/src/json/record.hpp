@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "json/fields.hpp"
 #include "json/strict_parse.hpp"
 
@@ -75,7 +76,7 @@ template <class R>
 struct Field {
   std::string_view key;
   Presence presence;
-  std::expected<void, std::string> (*read)(boost::json::value& value, const Place& place, R& record);
+  Result<void> (*read)(boost::json::value& value, const Place& place, R& record);
 };
 
 template <class R>
@@ -88,7 +89,7 @@ struct Schema {
 // A value read as T: strings, booleans and numbers by value_as (copied); a
 // boost::json::string or boost::json::value is taken out of the document, not copied.
 template <class T>
-std::expected<T, std::string> take(boost::json::value& value) {
+Result<T> take(boost::json::value& value) {
   if constexpr (std::is_same_v<T, boost::json::value>) {
     return std::move(value);
   } else if constexpr (std::is_same_v<T, boost::json::string>) {
@@ -136,7 +137,7 @@ using read_type =
     typename decltype(read_with<reader>(std::declval<boost::json::value&>(), std::declval<const Place&>()))::value_type;
 
 template <auto member, auto reader>
-std::expected<void, std::string> store(boost::json::value& value, const Place& place, record_of<member>& record) {
+Result<void> store(boost::json::value& value, const Place& place, record_of<member>& record) {
   auto read = read_with<reader>(value, place);
   if (!read) return std::unexpected(std::move(read.error()));
   record.*member = std::move(*read);
@@ -159,7 +160,7 @@ constexpr Field<detail::record_of<member>> omittable(std::string_view key) {
 }
 
 template <class R>
-std::expected<R, std::string> read_record(boost::json::value& value, const Place& place, const Schema<R>& schema) {
+Result<R> read_record(boost::json::value& value, const Place& place, const Schema<R>& schema) {
   boost::json::object* object = value.if_object();
   if (object == nullptr) return std::unexpected(invalid_type(value, schema.name));
   for (const std::string& key : place.repeated_keys()) {
@@ -190,7 +191,7 @@ auto record(boost::json::value& value, const Place& place) {
 
 // A JSON array read element by element.
 template <auto read_element>
-std::expected<std::vector<detail::read_type<read_element>>, std::string> sequence(boost::json::value& value,
+Result<std::vector<detail::read_type<read_element>>> sequence(boost::json::value& value,
                                                                                   const Place& place) {
   boost::json::array* array = value.if_array();
   if (array == nullptr) return std::unexpected(invalid_type(value, "a sequence"));
@@ -207,7 +208,7 @@ std::expected<std::vector<detail::read_type<read_element>>, std::string> sequenc
 // A JSON object whose keys are names chosen by the document (ids), read entry by
 // entry; std::map keeps them byte-wise ascending.
 template <auto read_entry>
-std::expected<std::map<std::string, detail::read_type<read_entry>>, std::string> map(boost::json::value& value,
+Result<std::map<std::string, detail::read_type<read_entry>>> map(boost::json::value& value,
                                                                                      const Place& place) {
   boost::json::object* object = value.if_object();
   if (object == nullptr) return std::unexpected(invalid_type(value, "a map"));

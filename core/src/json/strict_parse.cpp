@@ -1,4 +1,5 @@
 #include "json/strict_parse.hpp"
+#include "result.hpp"
 
 #include "json/pointer.hpp"
 
@@ -139,7 +140,7 @@ std::string position(std::string_view text, std::size_t offset) {
   return fmt::format("line {} column {}", line, column);
 }
 
-std::expected<StrictBuilder, std::string> build(std::string_view text, bool note_duplicates) {
+Result<StrictBuilder> build(std::string_view text, bool note_duplicates) {
   bj::parse_options options;
   options.max_depth = 128;
   bj::basic_parser<StrictBuilder> parser(options);
@@ -159,13 +160,13 @@ std::expected<StrictBuilder, std::string> build(std::string_view text, bool note
 
 }  // namespace
 
-std::expected<boost::json::value, std::string> parse_strict(std::string_view text) {
+Result<boost::json::value> parse_strict(std::string_view text) {
   auto built = build(text, false);
   if (!built) return std::unexpected(std::move(built.error()));
   return std::move(*built->result);
 }
 
-std::expected<NotedDuplicates, std::string> parse_strict_noting_duplicates(std::string_view text) {
+Result<NotedDuplicates> parse_strict_noting_duplicates(std::string_view text) {
   auto built = build(text, true);
   if (!built) return std::unexpected(std::move(built.error()));
   return NotedDuplicates{std::move(*built->result), std::move(built->duplicates)};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <expected>
@@ -16,7 +18,7 @@ namespace tintorel::json {
 //   1e400          -> "number out of range at line 1 column 6"
 //   {} {}          -> "trailing characters at line 1 column 4"
 // White space around the document is allowed.
-std::expected<boost::json::value, std::string> parse_strict(std::string_view text);
+Result<boost::json::value> parse_strict(std::string_view text);
 
 // A key that appeared more than once in one object. `object_path` names that object
 // as a JSON pointer: "" for the document, "/targets/codex", "/list/0".
@@ -36,6 +38,6 @@ struct NotedDuplicates {
 // earlier one) and others are records (a repeated key is an error): the last value of
 // a repeated key is kept and the repetition is noted, for the reader of the format to
 // judge.
-std::expected<NotedDuplicates, std::string> parse_strict_noting_duplicates(std::string_view text);
+Result<NotedDuplicates> parse_strict_noting_duplicates(std::string_view text);
 
 }  // namespace tintorel::json

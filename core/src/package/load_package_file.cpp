@@ -1,4 +1,5 @@
 #include "package/load_package_file.hpp"
+#include "result.hpp"
 
 #include "package/parse_package.hpp"
 #include "text/utf8.hpp"
@@ -16,7 +17,7 @@ std::string system_reason(int error) { return std::generic_category().message(er
 
 // The whole file, at most max_package_bytes + 1 of it: a file that grew past the
 // limit after its size was read is still caught.
-std::expected<std::string, std::string> read_bytes(const std::filesystem::path& path, std::uintmax_t expected_size) {
+Result<std::string> read_bytes(const std::filesystem::path& path, std::uintmax_t expected_size) {
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::unexpected(system_reason(errno ? errno : EIO));
@@ -39,7 +40,7 @@ std::expected<std::string, std::string> read_bytes(const std::filesystem::path& 
 
 }  // namespace
 
-std::expected<ThemePackageFile, std::string> load_package_file(const std::filesystem::path& path) {
+Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error) return std::unexpected(fmt::format("stat {}: {}", path.string(), error.message()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "package/package_file.hpp"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ inline constexpr std::uintmax_t max_package_bytes = 30 * 1024 * 1024;
 //   "read {path}: {reason}"                        unreadable, not a regular file, or
 //                                                  "stream did not contain valid UTF-8"
 //   "{parse error} ({path})"                       the text is no valid package
-std::expected<ThemePackageFile, std::string> load_package_file(const std::filesystem::path& path);
+Result<ThemePackageFile> load_package_file(const std::filesystem::path& path);
 
 // Whether a folder entry is a package: a regular file (symbolic links, directories,
 // pipes and devices are never opened) that loads. Never fails.

@@ -1,4 +1,5 @@
 #include "package/package_image.hpp"
+#include "result.hpp"
 
 #include "text/ascii.hpp"
 #include "text/trim.hpp"
@@ -68,7 +69,7 @@ std::optional<PackageImage> normalise_image(const ImageAssetIn& image) {
   return PackageImage{image_mime(image), std::string(data)};
 }
 
-std::expected<void, std::string> check_image(std::string_view mime, std::string_view base64, std::string_view field) {
+Result<void> check_image(std::string_view mime, std::string_view base64, std::string_view field) {
   if (!is_mime_type(mime)) return std::unexpected(fmt::format("{}.mimeType is not a MIME type such as image/png", field));
   if (!is_base64_text(base64)) {
     return std::unexpected(fmt::format("{}.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)", field));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "package/package_file.hpp"
 
 #include <expected>
@@ -41,6 +42,6 @@ std::string_view image_base64(const ImageAssetIn& image);
 // which the page's decoder skips). `field` names the image in the error:
 //   "assets.images.hero.mimeType is not a MIME type such as image/png"
 //   "assets.art.base64 is not Base64 text (only A-Z, a-z, 0-9, +, / and = may appear)"
-std::expected<void, std::string> check_image(std::string_view mime, std::string_view base64, std::string_view field);
+Result<void> check_image(std::string_view mime, std::string_view base64, std::string_view field);
 
 }  // namespace tintorel::package

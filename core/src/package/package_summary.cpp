@@ -1,4 +1,5 @@
 #include "package/package_summary.hpp"
+#include "result.hpp"
 
 #include "log/log.hpp"
 #include "package/load_package_file.hpp"
@@ -52,7 +53,7 @@ std::size_t base64_chars(const PreviewImage& url) {
 
 // The picture's address must carry nothing but a MIME type and Base64 text into the
 // page that shows it, as the full load demands of every image.
-std::expected<void, std::string> check_preview(const ImageAssetIn& source, std::string_view trimmed,
+Result<void> check_preview(const ImageAssetIn& source, std::string_view trimmed,
                                                std::string_view field) {
   if (!trimmed.starts_with("data:image/")) return check_image(image_mime(source), trimmed, field);
   constexpr std::string_view marker = ";base64,";
@@ -91,7 +92,7 @@ PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem:
                         std::move(colors), std::move(preview)};
 }
 
-std::expected<PackageSummary, std::string> summarise_package_file(const std::filesystem::path& path) {
+Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {
   auto file = load_package_file(path);
   if (!file) return std::unexpected(std::move(file.error()));
   return summarise_package(std::move(*file), path);

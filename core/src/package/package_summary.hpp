@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "package/package_file.hpp"
 #include "package/preview_image.hpp"
 
@@ -31,6 +32,6 @@ struct PackageSummary {
 PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path);
 
 // Loads the file (its errors unchanged) and summarises it.
-std::expected<PackageSummary, std::string> summarise_package_file(const std::filesystem::path& path);
+Result<PackageSummary> summarise_package_file(const std::filesystem::path& path);
 
 }  // namespace tintorel::package

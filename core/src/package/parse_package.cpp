@@ -1,4 +1,5 @@
 #include "package/parse_package.hpp"
+#include "result.hpp"
 
 #include "json/record.hpp"
 #include "json/strict_parse.hpp"
@@ -120,7 +121,7 @@ std::string quoted(std::string_view text) {
 }
 
 // The checks that follow a successful reading, in their fixed order.
-std::expected<void, std::string> check_package(const ThemePackageFile& file) {
+Result<void> check_package(const ThemePackageFile& file) {
   if (!text::equals_ignoring_ascii_case(text::trim_whitespace(file.format), "tintorel")) {
     return std::unexpected(fmt::format("unsupported package format {} (expected tintorel)", quoted(file.format)));
   }
@@ -147,7 +148,7 @@ std::expected<void, std::string> check_package(const ThemePackageFile& file) {
 
 }  // namespace
 
-std::expected<ThemePackageFile, std::string> parse_package_text(std::string_view text) {
+Result<ThemePackageFile> parse_package_text(std::string_view text) {
   auto parsed = json::parse_strict_noting_duplicates(text::trim_whitespace(text));
   if (!parsed) return std::unexpected("invalid theme JSON: " + parsed.error());
   const json::RepeatedKeys repeated(std::move(parsed->duplicates));

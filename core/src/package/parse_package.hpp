@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "package/package_file.hpp"
 
 #include <expected>
@@ -12,6 +13,6 @@ namespace tintorel::package {
 // error, in this order: the JSON reading ("invalid theme JSON: ..."), format,
 // schemaVersion, theme id, display name, at least one target, the codex target, then
 // per target in ascending key order its id syntax and a non-empty css.
-std::expected<ThemePackageFile, std::string> parse_package_text(std::string_view text);
+Result<ThemePackageFile> parse_package_text(std::string_view text);
 
 }  // namespace tintorel::package

@@ -1,4 +1,5 @@
 #include "package/theme_package.hpp"
+#include "result.hpp"
 
 #include "log/log.hpp"
 #include "package/external_resource.hpp"
@@ -12,7 +13,7 @@ constexpr std::string_view log_target = "tintorel_core::package";
 
 bool is_supported_target(std::string_view key) { return key == "codex" || key == "workbuddy"; }
 
-std::expected<Verification, std::string> target_verification(std::string_view key, const ThemeTargetIn& target) {
+Result<Verification> target_verification(std::string_view key, const ThemeTargetIn& target) {
   auto verification = read_verification(target.verification);
   if (!verification) return std::unexpected(fmt::format("targets.{}.verification: {}", key, verification.error()));
   return verification;
@@ -34,7 +35,7 @@ void take_images(const PackageAssetsIn& assets, ThemePackage& package) {
 
 // Every image the page will receive (those take_images keeps) must be safe to put
 // into the page; an invalid id is warned about.
-std::expected<void, std::string> check_images(const PackageAssetsIn& assets) {
+Result<void> check_images(const PackageAssetsIn& assets) {
   bool has_hero = false;
   if (assets.images) {
     for (const auto& [id, image] : *assets.images) {
@@ -56,7 +57,7 @@ std::expected<void, std::string> check_images(const PackageAssetsIn& assets) {
 
 // The package of a checked file, which gives up its texts. What the check warned
 // about (other targets, images with invalid ids) is left out.
-std::expected<ThemePackage, std::string> build_package(ThemePackageFile&& file) {
+Result<ThemePackage> build_package(ThemePackageFile&& file) {
   ThemePackage package;
   for (auto& [key, target] : file.targets) {
     if (!is_supported_target(key)) continue;
@@ -81,7 +82,7 @@ std::expected<ThemePackage, std::string> build_package(ThemePackageFile&& file) 
 
 }  // namespace
 
-std::expected<void, std::string> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path) {
+Result<void> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path) {
   for (const auto& [key, target] : file.targets) {
     if (references_external_resource(target.css)) {
       return std::unexpected(
@@ -99,7 +100,7 @@ std::expected<void, std::string> check_theme_package(const ThemePackageFile& fil
   return {};
 }
 
-std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path) {
+Result<ThemePackage> load_theme_package(const std::filesystem::path& path) {
   auto file = load_package_file(path);
   if (!file) return std::unexpected(std::move(file.error()));
   if (auto checked = check_theme_package(*file, path); !checked) return std::unexpected(std::move(checked.error()));

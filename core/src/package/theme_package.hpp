@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result.hpp"
 #include "package/brand_copy.hpp"
 #include "package/package_file.hpp"
 #include "package/package_image.hpp"
@@ -45,10 +46,10 @@ struct ThemePackage {
 // receives must pass check_image. Targets other than
 // codex and workbuddy, and images with invalid ids, are reported with a warning that
 // names `path`; the package leaves them out.
-std::expected<void, std::string> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path);
+Result<void> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path);
 
 // The full load: loads the package file (its errors unchanged), checks it as above
 // and builds the package; `assets.art` is the hero when `images` has none.
-std::expected<ThemePackage, std::string> load_theme_package(const std::filesystem::path& path);
+Result<ThemePackage> load_theme_package(const std::filesystem::path& path);
 
 }  // namespace tintorel::package

@@ -1,4 +1,5 @@
 #include "package/theme_version.hpp"
+#include "result.hpp"
 
 #include "json/fields.hpp"
 #include "text/ascii.hpp"
@@ -26,7 +27,7 @@ std::optional<std::uint32_t> decimal(std::string_view digits) {
 }
 
 // "+12" and "12" whole, else the first run of digits: "v3" -> 3, "2.1.0" -> 2.
-std::expected<std::uint32_t, std::string> version_from_string(std::string_view given) {
+Result<std::uint32_t> version_from_string(std::string_view given) {
   const std::string_view trimmed = text::trim_whitespace(given);
   if (auto whole = decimal(trimmed.starts_with('+') ? trimmed.substr(1) : trimmed)) return *whole;
   const auto first = std::ranges::find_if(trimmed, text::is_ascii_digit);
@@ -37,7 +38,7 @@ std::expected<std::uint32_t, std::string> version_from_string(std::string_view g
 
 }  // namespace
 
-std::expected<std::uint32_t, std::string> read_theme_version(const boost::json::value& value) {
+Result<std::uint32_t> read_theme_version(const boost::json::value& value) {
   if (const auto* i = value.if_int64()) {
     if (*i < 0) return std::unexpected("version must be non-negative");
     if (*i > u32_max) return std::unexpected(fmt::format("version {} out of u32 range", *i));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -12,6 +14,6 @@ namespace tintorel::package {
 //   7 -> 7        "+7" -> 7       " 12 " -> 12      "v3" -> 3      "2.1.0" -> 2
 //   -1 -> "version must be non-negative"        4294967296 -> "version 4294967296 out of u32 range"
 //   "beta" -> "invalid theme version beta"      1.5 -> "invalid type: floating point `1.5`, expected ..."
-std::expected<std::uint32_t, std::string> read_theme_version(const boost::json::value& value);
+Result<std::uint32_t> read_theme_version(const boost::json::value& value);
 
 }  // namespace tintorel::package

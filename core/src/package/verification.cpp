@@ -1,4 +1,5 @@
 #include "package/verification.hpp"
+#include "result.hpp"
 
 #include "json/record.hpp"
 
@@ -36,7 +37,7 @@ constexpr json::Schema<Verification> verification_schema{"struct Verification", 
 
 }  // namespace
 
-std::expected<Verification, std::string> read_verification(const boost::json::value& raw) {
+Result<Verification> read_verification(const boost::json::value& raw) {
   if (raw.is_null()) return Verification{};
   boost::json::value block = raw;  // the reader works on a value it may change; the block is small
   return json::record<verification_schema>(block, json::Place());

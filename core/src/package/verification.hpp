@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <expected>
@@ -42,6 +44,6 @@ struct Verification {
 // Reads a target's raw `verification` value; null means no checks. The lists may be
 // absent but not null:
 //   {"required":null} -> "invalid type: null, expected a sequence"
-std::expected<Verification, std::string> read_verification(const boost::json::value& raw);
+Result<Verification> read_verification(const boost::json::value& raw);
 
 }  // namespace tintorel::package

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,6 @@ namespace tintorel::platform {
 // crash, holds either the old or the new content, never a part: the bytes go to a
 // temporary file in the same folder, are flushed to disk, and the file is renamed
 // over the old one. The error is the system's reason, e.g. "Permission denied".
-std::expected<void, std::string> write_atomically(const std::filesystem::path& path, std::string_view content);
+Result<void> write_atomically(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace tintorel::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -7,6 +9,6 @@
 namespace tintorel::platform {
 
 // The folder of the running program's executable file.
-std::expected<std::filesystem::path, std::string> executable_dir();
+Result<std::filesystem::path> executable_dir();
 
 }  // namespace tintorel::platform

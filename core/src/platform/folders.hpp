@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -10,10 +12,10 @@ namespace tintorel::platform {
 // Windows: the known folders. Errors are sentences such as "HOME is not set".
 
 // Settings that follow the user (Linux: $XDG_CONFIG_HOME or ~/.config; Windows: %APPDATA%).
-std::expected<std::filesystem::path, std::string> roaming_data_dir();
+Result<std::filesystem::path> roaming_data_dir();
 // Data kept on this machine (Linux: $XDG_DATA_HOME or ~/.local/share; Windows: %LOCALAPPDATA%).
-std::expected<std::filesystem::path, std::string> local_data_dir();
+Result<std::filesystem::path> local_data_dir();
 // Logs and other state (Linux: $XDG_STATE_HOME or ~/.local/state; Windows: %LOCALAPPDATA%).
-std::expected<std::filesystem::path, std::string> state_dir();
+Result<std::filesystem::path> state_dir();
 
 }  // namespace tintorel::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/task.hpp"
+
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -28,11 +30,11 @@ class Runtime {
   // A plain function, not a coroutine: g++ 12 destroys a temporary argument of a
   // coroutine twice when it is awaited in place, and lambdas here carry strings.
   template <class Work>
-  boost::asio::awaitable<std::invoke_result_t<Work&>> run_blocking(Work work) {
-    using Result = std::invoke_result_t<Work&>;
+  Task<std::invoke_result_t<Work&>> run_blocking(Work work) {
+    using Value = std::invoke_result_t<Work&>;
     // co_spawn keeps the function object alive while its coroutine runs.
     return boost::asio::co_spawn(
-        blocking_, [work = std::move(work)]() mutable -> boost::asio::awaitable<Result> { co_return work(); },
+        blocking_, [work = std::move(work)]() mutable -> Task<Value> { co_return work(); },
         boost::asio::use_awaitable);
   }
 

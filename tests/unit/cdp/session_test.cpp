@@ -28,7 +28,7 @@ using Steps = std::vector<FaultPeer::Step>;
 std::uint64_t id_of(const boost::json::object& command) { return command.at("id").to_number<std::uint64_t>(); }
 std::string method_of(const boost::json::object& command) { return std::string(command.at("method").as_string()); }
 
-std::string shown(const CdpSession::Result& result) {
+std::string shown(const Result<boost::json::value>& result) {
   return result ? boost::json::serialize(*result) : "error: " + result.error();
 }
 
@@ -47,10 +47,10 @@ class SessionTest : public ::testing::Test {
     if (!session) ADD_FAILURE() << session.error();
     return session ? std::move(*session) : nullptr;
   }
-  CdpSession::Result call(CdpSession& session, std::string method, std::chrono::milliseconds timeout = 2000ms) {
+  Result<boost::json::value> call(CdpSession& session, std::string method, std::chrono::milliseconds timeout = 2000ms) {
     return run_task(runtime, session.call(std::move(method), {}, timeout));
   }
-  std::future<CdpSession::Result> start_call(CdpSession& session, std::string method) {
+  std::future<Result<boost::json::value>> start_call(CdpSession& session, std::string method) {
     return boost::asio::co_spawn(runtime.executor(), session.call(std::move(method), {}, 5000ms),
                                  boost::asio::use_future);
   }
@@ -138,11 +138,11 @@ TEST_F(SessionTest, ConcurrentCallsAreMatchedById) {
   auto session = connect();
   ASSERT_TRUE(session);
   constexpr int count = 20;
-  std::vector<std::future<CdpSession::Result>> calls;
+  std::vector<std::future<Result<boost::json::value>>> calls;
   for (int i = 0; i < count; ++i) calls.push_back(start_call(*session, "Hold"));
   wait_until_received(peer, count);
   EXPECT_EQ(shown(call(*session, "Release")), "\"released\"");
-  std::vector<CdpSession::Result> results;
+  std::vector<Result<boost::json::value>> results;
   for (auto& call : calls) results.push_back(call.get());
   std::set<std::uint64_t> answered;
   for (const auto& result : results) {

@@ -1,4 +1,5 @@
 #include "cdp/target_list.hpp"
+#include "result.hpp"
 
 #include "fault_peer.hpp"
 #include "run_task.hpp"
@@ -26,7 +27,7 @@ constexpr const char* two_pages = R"([
 
 class TargetListTest : public ::testing::Test {
  protected:
-  std::expected<std::vector<CdpTarget>, std::string> list(std::uint16_t port, std::chrono::milliseconds timeout) {
+  Result<std::vector<CdpTarget>> list(std::uint16_t port, std::chrono::milliseconds timeout) {
     return run_task(runtime, list_codex_targets(port, timeout));
   }
   std::string failure(std::uint16_t port, std::string_view last_error) {

@@ -1,4 +1,5 @@
 #include "json/record.hpp"
+#include "result.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ constexpr Field<Shelf> shelf_fields[] = {
 constexpr Schema<Shelf> shelf_schema{"struct Shelf", shelf_fields};
 
 // Reads `text` the way a format with maps and records does: repeated keys noted.
-std::expected<Shelf, std::string> read_shelf(std::string_view text) {
+Result<Shelf> read_shelf(std::string_view text) {
   auto parsed = parse_strict_noting_duplicates(text);
   if (!parsed) return std::unexpected(parsed.error());
   const RepeatedKeys repeated(std::move(parsed->duplicates));

@@ -1,4 +1,5 @@
 #include "package/parse_package.hpp"
+#include "result.hpp"
 #include "package/theme_version.hpp"
 #include "package_builder.hpp"
 
@@ -116,7 +117,7 @@ TEST(ParsePackage, RefusesRepeatedRecordKeysButLetsMapsKeepTheLast) {
 TEST(ThemeVersion, ReadsNumbersAndVersionStrings) {
   struct {
     const char* json;
-    std::expected<std::uint32_t, std::string> version;
+    Result<std::uint32_t> version;
   } cases[] = {
       {"0", 0u},
       {"4294967295", 4294967295u},

@@ -1,4 +1,5 @@
 #include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 #include "run_task.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::run_task;
 
-boost::asio::awaitable<std::string> blocking_outcome(Runtime& runtime, bool fail) {
+Task<std::string> blocking_outcome(Runtime& runtime, bool fail) {
   auto work = [fail]() -> std::string {
     if (fail) throw std::runtime_error("disk on fire");
     return "done";
@@ -41,7 +42,7 @@ TEST(Runtime, BlockingWorkGivesItsValueOrItsExceptionToTheAwaitingTask) {
   EXPECT_EQ(run_task(runtime, blocking_outcome(runtime, false)), "done on a task thread") << "the pool lives on";
 }
 
-boost::asio::awaitable<void> tick_forever() {
+Task<void> tick_forever() {
   boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
   while (true) {
     timer.expires_after(10ms);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/task.hpp"
+
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
@@ -28,7 +30,7 @@ class AsyncLock {
 
   explicit AsyncLock(const boost::asio::any_io_executor& executor) : token_(executor, 1) {}
 
-  boost::asio::awaitable<Guard> lock() {
+  Task<Guard> lock() {
     co_await token_.async_send(boost::system::error_code(), boost::asio::use_awaitable);
     co_return Guard(*this);
   }

@@ -1,4 +1,5 @@
 #include "cdp/detail/evaluation_result.hpp"
+#include "result.hpp"
 
 #include <boost/json/object.hpp>
 
@@ -20,7 +21,7 @@ std::string exception_text(const boost::json::value& details) {
 
 }  // namespace
 
-std::expected<boost::json::value, std::string> evaluation_result(const boost::json::value& reply) {
+Result<boost::json::value> evaluation_result(const boost::json::value& reply) {
   if (const auto* details = member(&reply, "exceptionDetails")) {
     return std::unexpected("Renderer evaluation failed: " + exception_text(*details));
   }

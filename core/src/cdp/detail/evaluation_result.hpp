@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <expected>
@@ -13,6 +15,6 @@ namespace tintorel::cdp::detail {
 //   {"exceptionDetails":{"exception":{"description":"Error: x"}}} -> "Renderer evaluation failed: Error: x"
 //   {"exceptionDetails":{"text":"Uncaught"}}                     -> "Renderer evaluation failed: Uncaught"
 //   {"exceptionDetails":{}}                   -> "Renderer evaluation failed: unknown evaluation error"
-std::expected<boost::json::value, std::string> evaluation_result(const boost::json::value& reply);
+Result<boost::json::value> evaluation_result(const boost::json::value& reply);
 
 }  // namespace tintorel::cdp::detail

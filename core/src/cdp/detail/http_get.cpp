@@ -1,4 +1,5 @@
 #include "cdp/detail/http_get.hpp"
+#include "result.hpp"
 
 #include "cdp/detail/within.hpp"
 
@@ -19,7 +20,7 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
-asio::awaitable<std::expected<HttpReply, std::string>> exchange(std::uint16_t port, std::string target,
+asio::awaitable<Result<HttpReply>> exchange(std::uint16_t port, std::string target,
                                                                 std::chrono::milliseconds limit) {
   boost::beast::tcp_stream stream(co_await asio::this_coro::executor);
   // One deadline for connect, write and read together.
@@ -47,7 +48,7 @@ asio::awaitable<std::expected<HttpReply, std::string>> exchange(std::uint16_t po
 
 }  // namespace
 
-asio::awaitable<std::expected<HttpReply, std::string>> http_get(std::uint16_t port, std::string target,
+asio::awaitable<Result<HttpReply>> http_get(std::uint16_t port, std::string target,
                                                                 std::chrono::milliseconds limit) {
   // The stream's time-out handler and its operations must not run on two threads at once.
   return on_new_strand(exchange(port, std::move(target), limit));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
+
 #include <boost/asio/awaitable.hpp>
 
 #include <chrono>
@@ -18,7 +21,7 @@ struct HttpReply {
 // A plain GET to http://127.0.0.1:{port}{target}, the whole exchange limited to `limit`.
 // The body is read by its Content-Length: DevTools keeps the connection open.
 // The error is the transport's text ("Connection refused", the time-out, …).
-boost::asio::awaitable<std::expected<HttpReply, std::string>> http_get(std::uint16_t port, std::string target,
+Task<Result<HttpReply>> http_get(std::uint16_t port, std::string target,
                                                                        std::chrono::milliseconds limit);
 
 }  // namespace tintorel::cdp::detail

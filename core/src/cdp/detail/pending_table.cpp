@@ -1,4 +1,5 @@
 #include "cdp/detail/pending_table.hpp"
+#include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -9,7 +10,7 @@ namespace tintorel::cdp::detail {
 
 void ReplySlot::deliver(Reply reply) { channel_.try_send(boost::system::error_code(), std::move(reply)); }
 
-boost::asio::awaitable<Reply> ReplySlot::wait() {
+Task<Reply> ReplySlot::wait() {
   auto [error, reply] = co_await channel_.async_receive(boost::asio::as_tuple(boost::asio::use_awaitable));
   if (error) co_return std::unexpected(std::string("CDP response channel closed"));
   co_return std::move(reply);

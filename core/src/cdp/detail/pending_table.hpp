@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/task.hpp"
 #include "cdp/detail/reply.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -21,7 +22,7 @@ class ReplySlot {
 
   void deliver(Reply reply);
   // The reply, or "CDP response channel closed" when the channel gave none.
-  boost::asio::awaitable<Reply> wait();
+  Task<Reply> wait();
 
  private:
   boost::asio::experimental::concurrent_channel<void(boost::system::error_code, Reply)> channel_;

@@ -1,8 +1,9 @@
 #include "cdp/detail/reader.hpp"
+#include "runtime/task.hpp"
 
 namespace tintorel::cdp::detail {
 
-boost::asio::awaitable<void> read_replies(std::shared_ptr<Transport> transport, std::shared_ptr<PendingTable> pending,
+Task<void> read_replies(std::shared_ptr<Transport> transport, std::shared_ptr<PendingTable> pending,
                                           std::shared_ptr<std::atomic<bool>> closed) {
   while (auto message = co_await transport->read()) {
     if (!message->text) continue;

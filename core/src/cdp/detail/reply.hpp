@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 namespace tintorel::cdp::detail {
 
 // What a command gets back: the reply's `result`, or an error text.
-using Reply = std::expected<boost::json::value, std::string>;
+using Reply = Result<boost::json::value>;
 
 struct IncomingReply {
   std::uint64_t id;

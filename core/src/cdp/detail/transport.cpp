@@ -1,4 +1,5 @@
 #include "cdp/detail/transport.hpp"
+#include "result.hpp"
 
 #include "cdp/detail/within.hpp"
 #include "log/log.hpp"
@@ -32,7 +33,7 @@ struct Address {
 
 //   "ws://127.0.0.1:9222/devtools/page/AB" -> {"127.0.0.1", "9222", "/devtools/page/AB"}
 //   "ws://localhost/x"                    -> {"localhost", "80", "/x"}
-std::expected<Address, std::string> split_url(std::string_view url) {
+Result<Address> split_url(std::string_view url) {
   constexpr std::string_view scheme = "ws://";
   if (!url.starts_with(scheme)) return std::unexpected("not a ws:// URL: " + std::string(url));
   url.remove_prefix(scheme.size());
@@ -84,7 +85,7 @@ Transport::Transport(Strand strand) : strand_(strand), socket_(strand), writer_(
   socket_.text(true);
 }
 
-asio::awaitable<std::expected<std::shared_ptr<Transport>, std::string>> Transport::open(std::string url,
+asio::awaitable<Result<std::shared_ptr<Transport>>> Transport::open(std::string url,
                                                                                        std::chrono::milliseconds limit) {
   auto transport = std::make_shared<Transport>(asio::make_strand(co_await asio::this_coro::executor));
   auto opened = co_await asio::co_spawn(transport->strand_, transport->handshake(std::move(url), limit),
@@ -93,7 +94,7 @@ asio::awaitable<std::expected<std::shared_ptr<Transport>, std::string>> Transpor
   co_return transport;
 }
 
-asio::awaitable<std::expected<void, std::string>> Transport::handshake(std::string url,
+asio::awaitable<Result<void>> Transport::handshake(std::string url,
                                                                        std::chrono::milliseconds limit) {
   const auto address = split_url(url);
   if (!address) co_return std::unexpected("CDP connect failed: " + address.error());
@@ -116,15 +117,15 @@ asio::awaitable<std::expected<void, std::string>> Transport::handshake(std::stri
   }
   tcp.expires_never();
   log::debug(log_target, "CDP socket open: {}", url);
-  co_return std::expected<void, std::string>();
+  co_return Result<void>();
 }
 
-asio::awaitable<std::expected<void, std::string>> Transport::write_text(std::string text,
+asio::awaitable<Result<void>> Transport::write_text(std::string text,
                                                                         std::chrono::milliseconds limit) {
   return asio::co_spawn(strand_, write_locked(shared_from_this(), std::move(text), limit), asio::use_awaitable);
 }
 
-asio::awaitable<std::expected<void, std::string>> Transport::write_locked(std::shared_ptr<Transport> self,
+asio::awaitable<Result<void>> Transport::write_locked(std::shared_ptr<Transport> self,
                                                                           std::string text,
                                                                           std::chrono::milliseconds limit) {
   auto guard = co_await self->writer_.lock();
@@ -133,10 +134,10 @@ asio::awaitable<std::expected<void, std::string>> Transport::write_locked(std::s
   co_return std::move(*written);
 }
 
-asio::awaitable<std::expected<void, std::string>> Transport::send(std::string text) {
+asio::awaitable<Result<void>> Transport::send(std::string text) {
   auto [error, _] = co_await socket_.async_write(asio::buffer(text), use_tuple);
   if (error) co_return std::unexpected(error.message());
-  co_return std::expected<void, std::string>();
+  co_return Result<void>();
 }
 
 asio::awaitable<std::optional<Transport::Message>> Transport::read() {

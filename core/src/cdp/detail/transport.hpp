@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "cdp/detail/async_lock.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -31,33 +33,33 @@ class Transport : public std::enable_shared_from_this<Transport> {
 
   // Handshake with `url` ("ws://host:port/path") within `limit`: errors are
   // "CDP socket open timed out" and "CDP connect failed: {}".
-  static boost::asio::awaitable<std::expected<std::shared_ptr<Transport>, std::string>> open(
+  static Task<Result<std::shared_ptr<Transport>>> open(
       std::string url, std::chrono::milliseconds limit);
 
   const Strand& strand() const { return strand_; }
 
   // Writes one text frame; the error is the WebSocket layer's text.
-  boost::asio::awaitable<std::expected<void, std::string>> write_text(std::string text,
+  Task<Result<void>> write_text(std::string text,
                                                                       std::chrono::milliseconds limit);
 
   // The next message, or nullopt once the socket has ended (Close, error, end of
   // stream). Must run on strand().
-  boost::asio::awaitable<std::optional<Message>> read();
+  Task<std::optional<Message>> read();
 
   // Sends a Close frame and waits, at most `limit`, for the peer's.
-  boost::asio::awaitable<void> close(std::chrono::milliseconds limit);
+  Task<void> close(std::chrono::milliseconds limit);
 
   // Drops the connection at once, ending a pending read.
   void abandon();
 
  private:
-  static boost::asio::awaitable<std::expected<void, std::string>> write_locked(std::shared_ptr<Transport> self,
+  static Task<Result<void>> write_locked(std::shared_ptr<Transport> self,
                                                                              std::string text,
                                                                              std::chrono::milliseconds limit);
-  static boost::asio::awaitable<void> close_locked(std::shared_ptr<Transport> self, std::chrono::milliseconds limit);
-  boost::asio::awaitable<std::expected<void, std::string>> handshake(std::string url, std::chrono::milliseconds limit);
-  boost::asio::awaitable<std::expected<void, std::string>> send(std::string text);
-  boost::asio::awaitable<boost::system::error_code> send_close();
+  static Task<void> close_locked(std::shared_ptr<Transport> self, std::chrono::milliseconds limit);
+  Task<Result<void>> handshake(std::string url, std::chrono::milliseconds limit);
+  Task<Result<void>> send(std::string text);
+  Task<boost::system::error_code> send_close();
 
   Strand strand_;
   boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/task.hpp"
+
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
@@ -17,14 +19,14 @@ namespace tintorel::cdp::detail {
 // Runs `task` on a strand of the current executor: its operations and their
 // completions never run on two threads at once.
 template <class T>
-boost::asio::awaitable<T> on_new_strand(boost::asio::awaitable<T> task) {
+Task<T> on_new_strand(Task<T> task) {
   auto strand = boost::asio::make_strand(co_await boost::asio::this_coro::executor);
   co_return co_await boost::asio::co_spawn(strand, std::move(task), boost::asio::use_awaitable);
 }
 
 template <class T>
-boost::asio::awaitable<std::optional<T>> race_with_timer(std::chrono::milliseconds limit,
-                                                         boost::asio::awaitable<T> task) {
+Task<std::optional<T>> race_with_timer(std::chrono::milliseconds limit,
+                                                         Task<T> task) {
   using namespace boost::asio::experimental::awaitable_operators;
   boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, limit);
   auto outcome = co_await (std::move(task) || timer.async_wait(boost::asio::use_awaitable));
@@ -35,7 +37,7 @@ boost::asio::awaitable<std::optional<T>> race_with_timer(std::chrono::millisecon
 // Runs `task` until it completes or `limit` passes, whichever comes first; the loser is
 // cancelled. nullopt: the time ran out.
 template <class T>
-boost::asio::awaitable<std::optional<T>> within(std::chrono::milliseconds limit, boost::asio::awaitable<T> task) {
+Task<std::optional<T>> within(std::chrono::milliseconds limit, Task<T> task) {
   return on_new_strand(race_with_timer(limit, std::move(task)));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/atomic_write.hpp"
+#include "result.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ std::filesystem::path temporary_beside(const std::filesystem::path& path) {
          ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
 }
 
-std::expected<void, std::string> write_all(int fd, std::string_view content) {
+Result<void> write_all(int fd, std::string_view content) {
   while (!content.empty()) {
     const ssize_t written = ::write(fd, content.data(), content.size());
     if (written < 0) {
@@ -34,7 +35,7 @@ std::expected<void, std::string> write_all(int fd, std::string_view content) {
 
 }  // namespace
 
-std::expected<void, std::string> write_atomically(const std::filesystem::path& path, std::string_view content) {
+Result<void> write_atomically(const std::filesystem::path& path, std::string_view content) {
   const std::filesystem::path temporary = temporary_beside(path);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return std::unexpected(system_error());

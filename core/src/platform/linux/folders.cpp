@@ -1,4 +1,5 @@
 #include "platform/folders.hpp"
+#include "result.hpp"
 
 #include <cstdlib>
 
@@ -7,7 +8,7 @@ namespace {
 
 // An XDG variable counts only when it holds an absolute path; otherwise the
 // default below the home folder applies.
-std::expected<std::filesystem::path, std::string> xdg_dir(const char* variable, const char* default_below_home) {
+Result<std::filesystem::path> xdg_dir(const char* variable, const char* default_below_home) {
   if (const char* value = std::getenv(variable); value != nullptr && *value == '/') return std::filesystem::path(value);
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') return std::unexpected(std::string("HOME is not set"));
@@ -16,8 +17,8 @@ std::expected<std::filesystem::path, std::string> xdg_dir(const char* variable, 
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> roaming_data_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
-std::expected<std::filesystem::path, std::string> local_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
-std::expected<std::filesystem::path, std::string> state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
+Result<std::filesystem::path> roaming_data_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
+Result<std::filesystem::path> local_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
+Result<std::filesystem::path> state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
 
 }  // namespace tintorel::platform
