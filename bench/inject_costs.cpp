@@ -1,9 +1,11 @@
 // What a theme costs Codex, measured on the Codex stand-in in Chromium:
-//   1. idle script and task time of a themed page beside the same page unthemed;
+//   1. idle script and task time of a themed page beside the same page unthemed, the
+//      least of three windows each (goal: at most 0.25 ms/s of script more);
 //   2. one re-apply after a DOM change on a page of about 5,000 elements, beside one
 //      querySelectorAll('*') walk of the same page;
 //   3. inject_theme of a 5 MB payload into two pages, beside its own fixed pauses.
-// TINTOREL_BENCH_SECONDS shortens the idle windows (default 10 s) for a smoke run.
+// TINTOREL_BENCH_SECONDS sets the length of an idle window (default 15 s: five re-renders
+// of the stand-in and three of the theme's 5-second checks); 1 for a smoke run.
 #include "cdp/target_list.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/page_scripts.hpp"
@@ -15,7 +17,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <map>
 #include <thread>
 
 namespace {
@@ -26,11 +31,16 @@ using testing::run_task;
 
 std::chrono::seconds idle_window() {
   const char* seconds = std::getenv("TINTOREL_BENCH_SECONDS");
-  return std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 10);
+  return std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 15);
 }
 
-// Script and task seconds the page spent over `window`, from Performance.getMetrics.
-std::pair<double, double> busy_time(Runtime& runtime, cdp::CdpSession& session, std::chrono::seconds window) {
+struct Busy {
+  double script = 0;  // ms of script per second
+  double task = 0;    // ms of tasks per second
+};
+
+// Script and task time the page spent over `window`, from Performance.getMetrics.
+Busy busy_time(Runtime& runtime, cdp::CdpSession& session, std::chrono::seconds window) {
   const auto metrics = [&] {
     auto reply = run_task(runtime, session.call("Performance.getMetrics", {}, 10s));
     std::map<std::string, double> values;
@@ -43,7 +53,21 @@ std::pair<double, double> busy_time(Runtime& runtime, cdp::CdpSession& session, 
   auto before = metrics();
   std::this_thread::sleep_for(window);
   auto after = metrics();
-  return {after["ScriptDuration"] - before["ScriptDuration"], after["TaskDuration"] - before["TaskDuration"]};
+  const double seconds = static_cast<double>(window.count());
+  return {(after["ScriptDuration"] - before["ScriptDuration"]) * 1000 / seconds,
+          (after["TaskDuration"] - before["TaskDuration"]) * 1000 / seconds};
+}
+
+// The least of three windows. Other work on the machine can only lengthen a window's
+// figures (a page thread preempted inside a script counts as script time), never
+// shorten them, so the least is nearest the page's own cost.
+Busy least_busy_time(Runtime& runtime, cdp::CdpSession& session, std::chrono::seconds window) {
+  Busy least{.script = std::numeric_limits<double>::max(), .task = std::numeric_limits<double>::max()};
+  for (int round = 0; round < 3; ++round) {
+    const Busy busy = busy_time(runtime, session, window);
+    least = {std::min(least.script, busy.script), std::min(least.task, busy.task)};
+  }
+  return least;
 }
 
 void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t port) {
@@ -51,19 +75,17 @@ void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t por
   if (!session) throw std::runtime_error(session.error());
   run_task(runtime, (*session)->call("Performance.enable", {}, 10s));
   const auto window = idle_window();
-  const auto [plain_script, plain_task] = busy_time(runtime, **session, window);
+  const Busy plain = least_busy_time(runtime, **session, window);
 
   inject::EarlyScriptRegistry registry;
   auto injected = run_task(runtime, inject::inject_theme(registry, port, 120s, testing::dusk_payload(1), testing::dusk_theme(1)));
   if (!injected) throw std::runtime_error(injected.error());
   std::this_thread::sleep_for(1s);
-  const auto [themed_script, themed_task] = busy_time(runtime, **session, window);
+  const Busy themed = least_busy_time(runtime, **session, window);
 
-  const double seconds = static_cast<double>(window.count());
-  fmt::print("idle page over {} s: script {:.2f} ms/s unthemed, {:.2f} ms/s themed (+{:.2f} ms/s); "
+  fmt::print("idle page, least of 3 windows of {} s: script {:.2f} ms/s unthemed, {:.2f} ms/s themed (+{:.2f} ms/s); "
              "tasks {:.2f} ms/s unthemed, {:.2f} ms/s themed\n",
-             window.count(), plain_script * 1000 / seconds, themed_script * 1000 / seconds,
-             (themed_script - plain_script) * 1000 / seconds, plain_task * 1000 / seconds, themed_task * 1000 / seconds);
+             window.count(), plain.script, themed.script, themed.script - plain.script, plain.task, themed.task);
   run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
   run_task(runtime, (*session)->close());
 }

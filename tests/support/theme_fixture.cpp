@@ -49,9 +49,10 @@ bool PageProbe::wait_until(const std::string& expression, std::chrono::milliseco
 }
 
 void PageProbe::reload() {
-  eval("location.reload(), true");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(wait_until("document.readyState === 'complete' && !!document.querySelector('main.main-surface')"));
+  // The mark goes with the old document: without it, the new one has come.
+  eval("window.__oldDocument = true, location.reload(), true");
+  EXPECT_TRUE(wait_until("!window.__oldDocument && document.readyState === 'complete' && "
+                         "!!document.querySelector('main.main-surface')"));
 }
 
 }  // namespace tintorel::testing

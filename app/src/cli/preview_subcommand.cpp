@@ -1,6 +1,7 @@
 #include "cli/preview_subcommand.hpp"
 #include "result.hpp"
 
+#include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
 #include "inject/injection_engine.hpp"
@@ -105,8 +106,13 @@ int preview_subcommand(std::span<const std::string_view> words) {
     std::cerr << rendered.error() << '\n';
     return exit_failure;
   }
-  const int status = report(app.wait_for(inject::inject_theme(context.early_scripts, port, budget,
-                                                              std::move(rendered->payload), rendered->record)));
+  auto targets = app.wait_for(cdp::list_codex_targets(port, budget));
+  if (!targets) {  // no page was reached: there is nothing to take out
+    std::cerr << targets.error() << '\n';
+    return exit_failure;
+  }
+  const int status = report(app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), budget,
+                                                                   std::move(rendered->payload), rendered->record)));
   interrupts.poll();  // an interrupt that came while the theme went in
   // A failed preview leaves no page themed, and neither does an interrupted one.
   if (status != exit_success) {
