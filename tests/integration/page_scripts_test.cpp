@@ -3,6 +3,7 @@
 #include "inject/script_templates.hpp"
 
 #include "codex_standin.hpp"
+#include "standin_page_test.hpp"
 #include "run_task.hpp"
 #include "theme_fixture.hpp"
 
@@ -22,25 +23,9 @@ std::string verify_script(std::uint32_t version) { return inject::render_verify(
 
 // The page scripts, each evaluated in a Codex-shaped page of the stand-in, which is
 // reloaded before every test.
-class PageScriptsTest : public ::testing::Test {
+class PageScriptsTest : public testing::StandinPageTest {
  protected:
-  static void SetUpTestSuite() {
-    standin = new testing::CodexStandin(1);
-    Runtime runtime;
-    auto targets = run_task(runtime, cdp::list_codex_targets(standin->port(), 10s));
-    ASSERT_TRUE(targets) << targets.error();
-    target = targets->front();
-  }
-  static void TearDownTestSuite() { delete standin; }
-
-  void SetUp() override { page.reload(); }
-
   boost::json::value apply(std::uint32_t version = 1) { return page.eval(testing::dusk_payload(version)); }
-
-  static inline testing::CodexStandin* standin = nullptr;
-  static inline cdp::CdpTarget target;
-  Runtime runtime;
-  PageProbe page{runtime, target};
 };
 
 TEST_F(PageScriptsTest, ApplyInstallsOneThemeAndReplacesItsEarlierSelf) {

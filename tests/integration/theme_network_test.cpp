@@ -24,6 +24,7 @@
 
 #include "attack_corpus.hpp"
 #include "codex_standin.hpp"
+#include "standin_page_test.hpp"
 #include "counting_server.hpp"
 #include "request_watch.hpp"
 #include "run_task.hpp"
@@ -120,19 +121,8 @@ std::string shortened(std::string_view text) {
   return text.size() <= 160 ? std::string(text) : std::string(text.substr(0, 160)) + "…";
 }
 
-class ThemeNetworkTest : public ::testing::Test {
+class ThemeNetworkTest : public testing::StandinPageTest {
  protected:
-  static void SetUpTestSuite() {
-    standin = new testing::CodexStandin(1);
-    Runtime runtime;
-    auto targets = run_task(runtime, cdp::list_codex_targets(standin->port(), 10s));
-    ASSERT_TRUE(targets) << targets.error();
-    target = targets->front();
-  }
-  static void TearDownTestSuite() { delete standin; }
-
-  void SetUp() override { page.reload(); }
-
   // Lets through what goes to the page's own files and to the counting server; fails
   // everything else.
   bool let_through(const std::string& url) const {
@@ -213,10 +203,6 @@ class ThemeNetworkTest : public ::testing::Test {
     return requests;
   }
 
-  static inline testing::CodexStandin* standin = nullptr;
-  static inline cdp::CdpTarget target;
-  Runtime runtime;
-  PageProbe page{runtime, target};
   testing::CountingServer server;
   std::string own_origin = std::string(page.eval("location.origin").as_string());
   testing::RequestWatch watch{target, [this](const std::string& url) { return let_through(url); }};
