@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <set>
@@ -171,28 +170,23 @@ TEST_F(SessionTest, AnUnansweredCallTimesOutAndItsLateReplyIsDropped) {
 }
 
 TEST_F(SessionTest, AFrameThePageDoesNotTakeFailsToSend) {
-  // While the page sleeps over one command it reads nothing more; 32 MiB do not fit in
-  // the loopback socket's buffers.
-  // The send must fail on its own time-out, before the page reads again.
-  using Clock = std::chrono::steady_clock;
-  auto page_woke = std::make_shared<std::atomic<Clock::time_point>>(Clock::time_point::max());
-  peer.set_script([page_woke](const boost::json::object& command) -> Steps {
-    std::this_thread::sleep_for(4s);
-    *page_woke = Clock::now();
+  // While the page is busy with one command it reads nothing more, until the test lets
+  // it go; 32 MiB do not fit in the loopback socket's buffers.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  peer.set_script([released](const boost::json::object& command) -> Steps {
+    released.wait();
     return {FaultPeer::reply(id_of(command), nullptr)};
   });
   auto session = connect();
   ASSERT_TRUE(session);
   boost::json::object params{{"data", std::string(32 << 20, 'x')}};
-  auto sleeping = start_call(*session, "Sleep");
+  auto busy = start_call(*session, "Busy");
   wait_until_received(peer, 1);
   EXPECT_EQ(shown(run_task(runtime, session->call("Big", std::move(params), 300ms))),
             "error: CDP send failed: timed out");
-  const auto failed = Clock::now();
-  sleeping.wait();
-  for (int i = 0; i < 1000 && page_woke->load() == Clock::time_point::max(); ++i) std::this_thread::sleep_for(10ms);
-  ASSERT_NE(page_woke->load(), Clock::time_point::max()) << "the page never woke";
-  EXPECT_LT(failed, page_woke->load()) << "the send waited for the page";
+  release->set_value();
+  busy.wait();
 }
 
 TEST_F(SessionTest, LargeExpressionsAndSourcesWaitPastTheRequestTimeOut) {
