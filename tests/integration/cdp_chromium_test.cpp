@@ -3,6 +3,7 @@
 
 #include "chromium.hpp"
 #include "run_task.hpp"
+#include "shown.hpp"
 
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
@@ -15,13 +16,10 @@
 namespace tintorel::cdp {
 namespace {
 
+using testing::shown;
 using namespace std::chrono_literals;
 using testing::run_task;
 using ::testing::StartsWith;
-
-std::string shown(const Result<boost::json::value>& result) {
-  return result ? boost::json::serialize(*result) : "error: " + result.error();
-}
 
 // One Chromium for the whole suite; each test opens its own page.
 class ChromiumSessionTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "cdp/detail/pending_table.hpp"
 
 #include "run_task.hpp"
+#include "shown.hpp"
 
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
@@ -8,11 +9,8 @@
 namespace tintorel::cdp::detail {
 namespace {
 
+using testing::shown;
 using testing::run_task;
-
-std::string shown(const Reply& reply) {
-  return reply ? boost::json::serialize(*reply) : "error: " + reply.error();
-}
 
 TEST(PendingTable, SettlesByIdDropsStrangersAndFailsTheRest) {
   Runtime runtime;

@@ -1,5 +1,6 @@
 #include "cdp/detail/evaluation_result.hpp"
 #include "cdp/detail/reply.hpp"
+#include "shown.hpp"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -8,9 +9,7 @@
 namespace tintorel::cdp::detail {
 namespace {
 
-std::string shown(const Reply& reply) {
-  return reply ? boost::json::serialize(*reply) : "error: " + reply.error();
-}
+using testing::shown;
 
 TEST(CdpReply, RepliesCarryTheirIdAndResultOrErrorText) {
   const struct {

@@ -2,6 +2,7 @@
 
 #include "fault_peer.hpp"
 #include "run_task.hpp"
+#include "shown.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -17,6 +18,7 @@
 namespace tintorel::cdp {
 namespace {
 
+using testing::shown;
 using namespace std::chrono_literals;
 using testing::FaultPeer;
 using testing::run_task;
@@ -26,10 +28,6 @@ using Steps = std::vector<FaultPeer::Step>;
 
 std::uint64_t id_of(const boost::json::object& command) { return command.at("id").to_number<std::uint64_t>(); }
 std::string method_of(const boost::json::object& command) { return std::string(command.at("method").as_string()); }
-
-std::string shown(const Result<boost::json::value>& result) {
-  return result ? boost::json::serialize(*result) : "error: " + result.error();
-}
 
 // A frame whose header announces one byte more than a session accepts.
 std::string oversized_frame_header() {
