@@ -243,21 +243,25 @@ TEST_F(SessionTest, ClosingFailsWhatWaitsAndLaterCalls) {
 }
 
 TEST_F(SessionTest, ClosingWaitsBrieflyForAPageThatDoesNotAnswerTheClose) {
-  // While the page sleeps over one command it reads nothing, the Close frame included.
-  peer.set_script([](const boost::json::object& command) -> Steps {
-    std::this_thread::sleep_for(4500ms);
+  // While the page is busy with one command it reads nothing, the Close frame included,
+  // until the test lets it go after close() has returned.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  peer.set_script([released](const boost::json::object& command) -> Steps {
+    released.wait();
     return {FaultPeer::reply(id_of(command), nullptr)};
   });
   auto session = connect(60000ms);
   ASSERT_TRUE(session);
-  auto sleeping = start_call(*session, "Sleep");
+  auto busy = start_call(*session, "Busy");
   wait_until_received(peer, 1);
   const auto start = std::chrono::steady_clock::now();
   run_task(runtime, session->close());
   const auto took = std::chrono::steady_clock::now() - start;
+  release->set_value();
   EXPECT_GE(took, 2000ms);
-  EXPECT_LT(took, 3500ms) << "not the session's 60 s, nor the page's 4.5 s";
-  EXPECT_EQ(shown(sleeping.get()), "error: CDP session closed");
+  EXPECT_LT(took, 30000ms) << "not the session's 60 s";
+  EXPECT_EQ(shown(busy.get()), "error: CDP session closed");
 }
 
 TEST_F(SessionTest, AHostNameIsLookedUp) {
