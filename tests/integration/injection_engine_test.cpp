@@ -1,6 +1,6 @@
 #include "cdp/target_list.hpp"
-#include "result.hpp"
 #include "inject/injection_engine.hpp"
+#include "result.hpp"
 
 #include "codex_standin.hpp"
 #include "devtools_relay.hpp"

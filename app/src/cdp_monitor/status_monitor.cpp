@@ -1,9 +1,9 @@
 #include "cdp_monitor/status_monitor.hpp"
-#include "runtime/task.hpp"
 
 #include "cdp_monitor/status_probe.hpp"
 #include "cdp_monitor/theme_follower.hpp"
 #include "log/log.hpp"
+#include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -1,7 +1,7 @@
 #include "cdp_monitor/status_probe.hpp"
-#include "runtime/task.hpp"
 
 #include "cdp/target_list.hpp"
+#include "runtime/task.hpp"
 
 namespace tintorel::app {
 namespace {

@@ -1,12 +1,12 @@
 #include "cdp_monitor/theme_follower.hpp"
-#include "result.hpp"
-#include "runtime/task.hpp"
 
 #include "cdp/target_list.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "log/log.hpp"
 #include "package/theme_package.hpp"
+#include "result.hpp"
+#include "runtime/task.hpp"
 #include "theme_catalog/builtin_themes_dir.hpp"
 #include "theme_catalog/local_themes.hpp"
 

@@ -1,7 +1,7 @@
 #include "cli/json_argument.hpp"
-#include "result.hpp"
 
 #include "json/strict_parse.hpp"
+#include "result.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "cli/package_file_argument.hpp"
-#include "result.hpp"
 
 #include "package/load_package_file.hpp"
+#include "result.hpp"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,4 @@
 #include "cli/preview_subcommand.hpp"
-#include "result.hpp"
 
 #include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
@@ -7,6 +6,7 @@
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
+#include "result.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>

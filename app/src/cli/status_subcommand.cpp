@@ -1,11 +1,11 @@
 #include "cli/status_subcommand.hpp"
-#include "runtime/task.hpp"
 
 #include "cdp_monitor/status_monitor.hpp"
 #include "cdp_monitor/status_probe.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/output_form.hpp"
 #include "cli/status_sentence.hpp"
+#include "runtime/task.hpp"
 
 #include <boost/json/serialize.hpp>
 

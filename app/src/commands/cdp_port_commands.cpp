@@ -1,6 +1,6 @@
 #include "commands/command_handlers.hpp"
-#include "runtime/task.hpp"
 #include "log/log.hpp"
+#include "runtime/task.hpp"
 
 namespace tintorel::app {
 

@@ -1,4 +1,5 @@
 #include "commands/command_handlers.hpp"
+
 #include "runtime/task.hpp"
 
 namespace tintorel::app {

@@ -1,7 +1,7 @@
 #include "commands/command_bridge.hpp"
-#include "runtime/task.hpp"
 
 #include "commands/command_handlers.hpp"
+#include "runtime/task.hpp"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "commands/command_handlers.hpp"
-#include "runtime/task.hpp"
 #include "log/log.hpp"
+#include "runtime/task.hpp"
 #include "theme_catalog/builtin_themes_dir.hpp"
 #include "theme_catalog/delete_theme.hpp"
 #include "theme_catalog/install_package.hpp"

@@ -1,9 +1,9 @@
 #include "startup/startup.hpp"
-#include "runtime/task.hpp"
 
 #include "cdp_monitor/status_monitor.hpp"
-#include "update/update_flow.hpp"
 #include "log/log.hpp"
+#include "runtime/task.hpp"
+#include "update/update_flow.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

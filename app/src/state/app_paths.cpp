@@ -1,8 +1,8 @@
 #include "state/app_paths.hpp"
-#include "result.hpp"
 
-#include "state/app_identity.hpp"
 #include "platform/folders.hpp"
+#include "result.hpp"
+#include "state/app_identity.hpp"
 
 #include <fmt/format.h>
 

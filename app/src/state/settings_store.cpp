@@ -1,7 +1,7 @@
 #include "state/settings_store.hpp"
-#include "result.hpp"
 
 #include "platform/atomic_write.hpp"
+#include "result.hpp"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "theme_catalog/delete_theme.hpp"
-#include "result.hpp"
 
+#include "result.hpp"
 #include "theme_catalog/local_themes.hpp"
 #include "theme_catalog/package_folder.hpp"
 

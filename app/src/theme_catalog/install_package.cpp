@@ -1,11 +1,11 @@
 #include "theme_catalog/install_package.hpp"
-#include "result.hpp"
 
 #include "log/log.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "package/parse_package.hpp"
 #include "package/theme_package.hpp"
+#include "result.hpp"
 #include "theme_catalog/install_staging.hpp"
 #include "theme_catalog/local_themes.hpp"
 #include "theme_catalog/package_folder.hpp"

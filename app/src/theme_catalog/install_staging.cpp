@@ -1,7 +1,7 @@
 #include "theme_catalog/install_staging.hpp"
-#include "result.hpp"
 
 #include "log/log.hpp"
+#include "result.hpp"
 
 #include <fmt/format.h>
 

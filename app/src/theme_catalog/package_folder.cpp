@@ -1,4 +1,5 @@
 #include "theme_catalog/package_folder.hpp"
+
 #include "result.hpp"
 
 namespace tintorel::app {

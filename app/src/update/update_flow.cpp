@@ -1,7 +1,7 @@
 #include "update/update_flow.hpp"
-#include "runtime/task.hpp"
 
 #include "log/log.hpp"
+#include "runtime/task.hpp"
 
 namespace tintorel::app {
 

@@ -1,5 +1,4 @@
 #include "cdp/session.hpp"
-#include "result.hpp"
 
 #include "cdp/detail/evaluation_result.hpp"
 #include "cdp/detail/pending_table.hpp"
@@ -7,6 +6,7 @@
 #include "cdp/detail/transport.hpp"
 #include "cdp/detail/within.hpp"
 #include "log/log.hpp"
+#include "result.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

@@ -1,8 +1,8 @@
 #include "cdp/target.hpp"
-#include "result.hpp"
 
 #include "json/record.hpp"
 #include "json/strict_parse.hpp"
+#include "result.hpp"
 
 namespace tintorel::cdp {
 namespace {

@@ -1,7 +1,7 @@
 #include "cdp/target_list.hpp"
-#include "result.hpp"
 
 #include "cdp/detail/http_get.hpp"
+#include "result.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>

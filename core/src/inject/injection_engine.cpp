@@ -1,10 +1,10 @@
 #include "inject/injection_engine.hpp"
-#include "result.hpp"
 
 #include "cdp/target_list.hpp"
 #include "inject/page_scripts.hpp"
 #include "inject/script_templates.hpp"
 #include "log/log.hpp"
+#include "result.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

@@ -1,7 +1,7 @@
 #include "inject/script_templates.hpp"
-#include "result.hpp"
 
 #include "inject/page_scripts.hpp"
+#include "result.hpp"
 
 #include <boost/json/serialize.hpp>
 

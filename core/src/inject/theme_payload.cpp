@@ -1,8 +1,8 @@
 #include "inject/theme_payload.hpp"
-#include "result.hpp"
 
 #include "inject/script_templates.hpp"
 #include "package/page_data.hpp"
+#include "result.hpp"
 
 namespace tintorel::inject {
 

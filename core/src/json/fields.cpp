@@ -1,4 +1,5 @@
 #include "json/fields.hpp"
+
 #include "result.hpp"
 
 #include <boost/json/serialize.hpp>

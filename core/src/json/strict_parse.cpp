@@ -1,7 +1,7 @@
 #include "json/strict_parse.hpp"
-#include "result.hpp"
 
 #include "json/pointer.hpp"
+#include "result.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "package/load_package_file.hpp"
-#include "result.hpp"
 
 #include "package/parse_package.hpp"
+#include "result.hpp"
 #include "text/utf8.hpp"
 
 #include <fmt/format.h>

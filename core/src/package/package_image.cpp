@@ -1,6 +1,6 @@
 #include "package/package_image.hpp"
-#include "result.hpp"
 
+#include "result.hpp"
 #include "text/ascii.hpp"
 #include "text/trim.hpp"
 

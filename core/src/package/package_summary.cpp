@@ -1,9 +1,9 @@
 #include "package/package_summary.hpp"
-#include "result.hpp"
 
 #include "log/log.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_image.hpp"
+#include "result.hpp"
 #include "text/trim.hpp"
 #include "text/utf8.hpp"
 

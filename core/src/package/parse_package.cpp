@@ -1,10 +1,10 @@
 #include "package/parse_package.hpp"
-#include "result.hpp"
 
 #include "json/record.hpp"
 #include "json/strict_parse.hpp"
 #include "package/theme_id.hpp"
 #include "package/theme_version.hpp"
+#include "result.hpp"
 #include "text/ascii.hpp"
 #include "text/trim.hpp"
 

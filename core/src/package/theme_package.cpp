@@ -1,10 +1,10 @@
 #include "package/theme_package.hpp"
-#include "result.hpp"
 
 #include "log/log.hpp"
 #include "package/external_resource.hpp"
 #include "package/load_package_file.hpp"
 #include "package/theme_id.hpp"
+#include "result.hpp"
 
 namespace tintorel::package {
 namespace {

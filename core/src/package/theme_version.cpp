@@ -1,7 +1,7 @@
 #include "package/theme_version.hpp"
-#include "result.hpp"
 
 #include "json/fields.hpp"
+#include "result.hpp"
 #include "text/ascii.hpp"
 #include "text/trim.hpp"
 

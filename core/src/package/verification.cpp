@@ -1,7 +1,7 @@
 #include "package/verification.hpp"
-#include "result.hpp"
 
 #include "json/record.hpp"
+#include "result.hpp"
 
 namespace tintorel::package {
 namespace {

@@ -1,7 +1,7 @@
 #include "cdp/target_list.hpp"
-#include "result.hpp"
 
 #include "fault_peer.hpp"
+#include "result.hpp"
 #include "run_task.hpp"
 #include "unused_port.hpp"
 

@@ -1,4 +1,5 @@
 #include "json/record.hpp"
+
 #include "result.hpp"
 
 #include <boost/json/parse.hpp>

@@ -1,7 +1,7 @@
 #include "package/parse_package.hpp"
-#include "result.hpp"
 #include "package/theme_version.hpp"
 #include "package_builder.hpp"
+#include "result.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>

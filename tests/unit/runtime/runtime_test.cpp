@@ -1,7 +1,7 @@
 #include "runtime/runtime.hpp"
-#include "runtime/task.hpp"
 
 #include "run_task.hpp"
+#include "runtime/task.hpp"
 
 #include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -1,4 +1,5 @@
 #include "cdp/detail/evaluation_result.hpp"
+
 #include "result.hpp"
 
 #include <boost/json/object.hpp>

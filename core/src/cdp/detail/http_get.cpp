@@ -1,7 +1,7 @@
 #include "cdp/detail/http_get.hpp"
-#include "result.hpp"
 
 #include "cdp/detail/within.hpp"
+#include "result.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/ip/address_v4.hpp>

@@ -1,4 +1,5 @@
 #include "cdp/detail/pending_table.hpp"
+
 #include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>

@@ -1,4 +1,5 @@
 #include "cdp/detail/reader.hpp"
+
 #include "runtime/task.hpp"
 
 namespace tintorel::cdp::detail {

@@ -1,8 +1,8 @@
 #include "cdp/detail/transport.hpp"
-#include "result.hpp"
 
 #include "cdp/detail/within.hpp"
 #include "log/log.hpp"
+#include "result.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>

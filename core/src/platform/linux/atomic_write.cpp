@@ -1,4 +1,5 @@
 #include "platform/atomic_write.hpp"
+
 #include "result.hpp"
 
 #include <fcntl.h>

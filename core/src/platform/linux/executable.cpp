@@ -1,4 +1,5 @@
 #include "platform/executable.hpp"
+
 #include "result.hpp"
 
 namespace tintorel::platform {

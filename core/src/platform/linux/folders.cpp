@@ -1,4 +1,5 @@
 #include "platform/folders.hpp"
+
 #include "result.hpp"
 
 #include <cstdlib>
