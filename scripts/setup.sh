@@ -11,9 +11,9 @@ debian_packages=(
   clang-16 libclang-rt-16-dev
   libboost1.81-dev libboost-json1.81-dev
   libspdlog-dev libfmt-dev
-  libssl-dev
+  libssl-dev libcurl4-openssl-dev
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium
 )
 
