@@ -20,6 +20,10 @@ trap 'rm -rf "${scratch_dirs[@]}"' EXIT
 
 bash scripts/setup.sh
 
+# Compiler-cache entries name files relative to the checkout, so a clone in another
+# folder reuses what an earlier build of the same sources compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+
 jobs=$(nproc)
 build_and_test() {
   local dir=$1 label=$2
