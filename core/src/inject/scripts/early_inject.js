@@ -1,8 +1,8 @@
 // Runs the apply script once in each new document, as soon as Codex's shell and sidebar
 // exist. Its slots hold the generation (a JSON string) and the apply script. The program
-// also runs it at once in the document a page shows when it registers it: there it only
-// leaves the apply script to the program's early-run call, so the apply script crosses
-// the socket once.
+// has it run at once in the document a page shows when it registers it, and there runs
+// the apply script through the early-run call, so that the apply script crosses the
+// socket once.
 (names) => {
   "use strict";
   const generation = __TINTOREL_EARLY_GENERATION_SLOT__;
