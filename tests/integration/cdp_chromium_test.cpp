@@ -94,6 +94,8 @@ TEST_F(ChromiumSessionTest, ScriptsForNewDocumentsRunUntilRemoved) {
   const std::string identifier(added->as_object().at("identifier").as_string());
 
   EXPECT_EQ(shown(evaluate("window.__TINTOREL_MARK")), "null");  // not run in the current document
+  ASSERT_TRUE(run_task(runtime, session->add_script_on_new_document("window.__TINTOREL_NOW = 7;", true)));
+  EXPECT_EQ(shown(evaluate("window.__TINTOREL_NOW")), "7");  // unless asked to
   ASSERT_TRUE(run_task(runtime, session->call("Page.reload", {}, 5000ms)));
   EXPECT_EQ(evaluate_until("window.__TINTOREL_MARK", "42"), "42");
 

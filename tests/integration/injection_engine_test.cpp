@@ -1,5 +1,6 @@
 #include "cdp/target_list.hpp"
 #include "inject/injection_engine.hpp"
+#include "inject/script_templates.hpp"
 #include "result.hpp"
 
 #include "codex_standin.hpp"
@@ -13,6 +14,8 @@
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tintorel {
 namespace {
@@ -127,6 +130,31 @@ TEST_F(InjectionEngineTest, AHeldSessionIsNotSentThePagesConsoleOrExceptions) {
   run_task(runtime, held->session->close());
 }
 
+TEST_F(InjectionEngineTest, ThePayloadCrossesTheSocketOnceAndThemesTheCurrentAndLaterDocuments) {
+  testing::DevToolsRelay relay(targets[0].web_socket_debugger_url);
+  cdp::CdpTarget through_relay = targets[0];
+  through_relay.web_socket_debugger_url = relay.url();
+  // About 1 MB, nearly all of it a picture.
+  const std::string picture = "data:image/png;base64," + std::string(1024 * 1024, 'A');
+  const auto payload = inject::render_apply_payload(testing::dusk_theme(1), testing::dusk_css, {{"hero", picture}});
+  ASSERT_TRUE(payload) << payload.error();
+
+  const auto report = run_task(runtime, inject::inject_theme_into(registry, {through_relay}, budget, *payload,
+                                                                  testing::dusk_theme(1)));
+  ASSERT_TRUE(report) << report.error();
+  EXPECT_EQ(report->targets.front().result.at("pass"), true) << report->targets.front().result;
+  EXPECT_GT(relay.bytes_to_page(), payload->size());
+  EXPECT_LT(relay.bytes_to_page(), payload->size() * 3 / 2) << "sent once, inside the early script";
+
+  PageProbe page(runtime, targets[0]);
+  const std::string themed = "!!document.getElementById('tintorel-theme-style-codex') && "
+                             "window.__TINTOREL__.hosts.codex.version === 1 && "
+                             "window.__TINTOREL_EARLY_APPLIED__ === 'dusk@1'";
+  EXPECT_EQ(page.eval(themed), true) << "the current document runs the payload the registration brought";
+  page.reload();
+  EXPECT_TRUE(page.wait_until(themed)) << "and so does the next one";
+}
+
 TEST_F(InjectionEngineTest, RemovalAfterARestartStillRestoresEveryPage) {
   ASSERT_TRUE(inject(1));
   // The program ends: its sessions go without a word, and with them their scripts.
@@ -166,17 +194,20 @@ TEST(InjectionEngineOutcomes, SoftPassHardFailAndFailuresAroundTheRegistration) 
     const char* name;
     const char* verify;         // what every verify evaluation returns
     bool register_fails;        // Page.addScriptToEvaluateOnNewDocument answers with an error
+    bool runs_wrapper_now;      // the page ran the registered wrapper at once: the early-run call answers true
     bool payload_throws;        // the payload's evaluation reports an exception
     bool succeeds;
     const char* result_member;  // a member of the recorded result, as JSON
+    int payload_sends;          // evaluations of the payload itself
   } cases[] = {
-      {"skin present, check incomplete", R"({"pass":false,"installed":false,"stylePresent":true})", false, false, true,
-       R"("softPass":true)"},
-      {"nothing there", R"({"pass":false,"installed":false,"stylePresent":false})", false, false, false,
-       R"("pass":false)"},
-      {"registration refused", R"({"pass":true})", true, false, true, R"("pass":true)"},
-      {"payload throws", R"({"pass":true})", false, true, false,
-       R"("error":"inject: Renderer evaluation failed: ReferenceError: x is not defined")"},
+      {"skin present, check incomplete", R"({"pass":false,"installed":false,"stylePresent":true})", false, false,
+       false, true, R"("softPass":true)", 1},
+      {"nothing there", R"({"pass":false,"installed":false,"stylePresent":false})", false, false, false, false,
+       R"("pass":false)", 1},
+      {"registration refused", R"({"pass":true})", true, false, false, true, R"("pass":true)", 1},
+      {"payload throws", R"({"pass":true})", false, false, true, false,
+       R"("error":"inject: Renderer evaluation failed: ReferenceError: x is not defined")", 1},
+      {"wrapper ran at once", R"({"pass":true})", false, true, false, true, R"("pass":true)", 0},
   };
   constexpr const char* payload = "(() => 1)()";
   for (const auto& c : cases) {
@@ -194,6 +225,7 @@ TEST(InjectionEngineOutcomes, SoftPassHardFailAndFailuresAroundTheRegistration) 
       boost::json::object result{{"result", boost::json::object{{"type", "object"}, {"value", {{"installed", true}}}}}};
       if (expression.find("compatible:") != boost::json::string::npos) result["result"].as_object()["value"] = boost::json::parse(R"({"compatible":true})");
       if (expression.find("const expected =") != boost::json::string::npos) result["result"].as_object()["value"] = boost::json::parse(c.verify);
+      if (expression.find("const early =") != boost::json::string::npos) result["result"].as_object()["value"] = c.runs_wrapper_now;
       if (expression == payload && c.payload_throws) {
         result = boost::json::parse(R"({"exceptionDetails":{"exception":{"description":"ReferenceError: x is not defined"}}})").as_object();
       }
@@ -211,6 +243,12 @@ TEST(InjectionEngineOutcomes, SoftPassHardFailAndFailuresAroundTheRegistration) 
     }
     EXPECT_EQ(registry.target_ids().size(), c.register_fails ? 0u : 1u)
         << "a registered script is kept, whether the page was themed now or not";
+    EXPECT_EQ(std::ranges::count_if(peer.commands(), [payload](const boost::json::object& command) {
+                const auto* params = command.at("params").if_object();
+                const auto* expression = params != nullptr ? params->if_contains("expression") : nullptr;
+                return expression != nullptr && expression->as_string() == payload;
+              }),
+              c.payload_sends);
   }
 }
 

@@ -270,6 +270,32 @@ TEST_F(PageScriptsTest, OnlyTheNewestEarlyWrapperAppliesAfterAReload) {
   run_task(runtime, (*session)->close());
 }
 
+TEST_F(PageScriptsTest, TheEarlyRunCallRunsThePayloadTheWrapperBroughtOnceAndReportsItsFailure) {
+  auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
+  ASSERT_TRUE(session) << session.error();
+  const auto early_run = [&](std::uint32_t version) {
+    return run_task(runtime, (*session)->evaluate(inject::render_early_run(testing::dusk_theme(version))));
+  };
+  const auto register_now = [&](std::uint32_t version, const std::string& payload) {
+    const auto early = inject::render_early_inject(testing::dusk_theme(version), payload);
+    ASSERT_TRUE(run_task(runtime, (*session)->add_script_on_new_document(early, true)));
+  };
+  EXPECT_EQ(early_run(1), boost::json::value(false)) << "no wrapper ran here";
+
+  // Codex's shell is there: the wrapper has run the payload by the time the call comes.
+  register_now(1, "window.__payloadRuns = (window.__payloadRuns || 0) + 1");
+  EXPECT_EQ(early_run(1), boost::json::value(true));
+  EXPECT_EQ(early_run(2), boost::json::value(false)) << "another generation's wrapper";
+  EXPECT_EQ(page.eval("[window.__payloadRuns, window.__TINTOREL_EARLY_APPLIED__]"), boost::json::parse(R"([1, "dusk@1"])"));
+
+  register_now(2, "throw new Error('broken payload')");
+  const auto failed = early_run(2);
+  ASSERT_FALSE(failed);
+  EXPECT_NE(failed.error().find("Error: broken payload"), std::string::npos) << failed.error();
+  EXPECT_EQ(page.eval("window.__TINTOREL_EARLY_APPLIED__"), boost::json::value("dusk@1")) << "a failed payload is not marked applied";
+  run_task(runtime, (*session)->close());
+}
+
 TEST_F(PageScriptsTest, EarlyWrapperGivesUpOnAPageWithoutCodexShellAfter15Seconds) {
   auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
   ASSERT_TRUE(session) << session.error();

@@ -43,6 +43,7 @@ struct DevToolsRelay::State {
 
   mutable std::mutex mutex;
   std::vector<std::string> events;
+  std::size_t bytes_to_page = 0;
 
   asio::awaitable<void> accept_loop() {
     while (true) {
@@ -76,6 +77,9 @@ struct DevToolsRelay::State {
           std::lock_guard lock(mutex);
           events.push_back(std::move(method));
         }
+      } else {
+        std::lock_guard lock(mutex);
+        bytes_to_page += frame.size();
       }
       to->text(true);
       if (auto [error, _] = co_await to->async_write(asio::buffer(frame), use_tuple); error) break;
@@ -109,6 +113,11 @@ std::string DevToolsRelay::url() const {
 std::vector<std::string> DevToolsRelay::events() const {
   std::lock_guard lock(state_->mutex);
   return state_->events;
+}
+
+std::size_t DevToolsRelay::bytes_to_page() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->bytes_to_page;
 }
 
 }  // namespace tintorel::testing

@@ -6,6 +6,8 @@
 #include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -31,8 +33,8 @@ Task<void> probe_forever(AppContext& context,
 
 Task<void> run_status_monitor(AppContext& context) {
   log::info(log_target, "CDP monitor started");
-  ThemeFollower follower;
-  co_await probe_forever(context, [&context, &follower](CdpServerStatus status) -> Task<void> {
+  boost::asio::co_spawn(context.runtime.executor(), run_theme_follower(context), boost::asio::detached);
+  co_await probe_forever(context, [&context](CdpServerStatus status) -> Task<void> {
     context.monitor.set_status(status);
     // A status the window cannot take is dropped; the next probe brings another.
     try {
@@ -40,7 +42,7 @@ Task<void> run_status_monitor(AppContext& context) {
     } catch (const std::exception& error) {
       log::debug(log_target, "cdp-status not delivered: {}", error.what());
     }
-    co_await follower.follow(context, std::move(status));
+    co_return;
   });
 }
 

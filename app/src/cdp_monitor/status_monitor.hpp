@@ -16,7 +16,8 @@ Task<void> probe_forever(AppContext& context,
                                            std::function<Task<void>(CdpServerStatus)> report);
 
 // The status monitor: every probe's status is stored in the shared state and emitted
-// as "cdp-status", changed or not; then an applied theme follows Codex into new pages.
+// as "cdp-status", changed or not. Beside it, on a task of its own, the theme follower
+// brings an applied theme to new Codex pages.
 Task<void> run_status_monitor(AppContext& context);
 
 }  // namespace tintorel::app

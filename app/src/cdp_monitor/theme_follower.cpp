@@ -10,6 +10,11 @@
 #include "theme_catalog/builtin_themes_dir.hpp"
 #include "theme_catalog/local_themes.hpp"
 
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 #include <algorithm>
 #include <set>
 
@@ -30,15 +35,31 @@ Result<inject::RenderedTheme> render_applied(const AppPaths& paths, const std::s
   return inject::render_theme(*package);
 }
 
+std::set<std::string> held_pages(inject::EarlyScriptRegistry& registry) {
+  const auto held = registry.target_ids();
+  return {held.begin(), held.end()};
+}
+
+// Renders the applied theme and themes the pages with it.
+Task<Result<void>> bring_theme(AppContext& context, const std::string& theme_id, std::vector<cdp::CdpTarget> pages) {
+  auto render = [&paths = context.paths, theme_id] { return render_applied(paths, theme_id); };
+  auto rendered = co_await context.runtime.run_blocking(std::move(render));
+  if (!rendered) co_return std::unexpected(std::move(rendered.error()));
+  log::info(log_target, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record), pages.size());
+  auto injected = co_await inject::inject_theme_into(context.early_scripts, std::move(pages), injection_budget,
+                                                     std::move(rendered->payload), rendered->record);
+  if (!injected) co_return std::unexpected(std::move(injected.error()));
+  co_return Result<void>();
+}
+
 }  // namespace
 
 Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   if (!status.connected) co_return;
-  const auto now = std::chrono::steady_clock::now();
-  std::erase_if(retry_after_, [now](const auto& item) { return item.second <= now; });
+  auto held_lock = co_await context.theme_change.lock();
+  std::erase_if(retry_after_, [now = std::chrono::steady_clock::now()](const auto& item) { return item.second <= now; });
 
-  const auto held = context.early_scripts.target_ids();
-  const std::set<std::string> themed(held.begin(), held.end());
+  const std::set<std::string> themed = held_pages(context.early_scripts);
   const bool all_themed = std::ranges::all_of(status.targets, [&](const CdpTargetInfo& target) {
     return themed.contains(target.id) || retry_after_.contains(target.id);
   });
@@ -56,19 +77,33 @@ Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   if (unthemed.empty()) co_return;
 
   const std::string theme_id = *applied;
-  auto render = [&paths = context.paths, theme_id] { return render_applied(paths, theme_id); };
-  auto rendered = co_await context.runtime.run_blocking(std::move(render));
-  if (rendered) {
-    log::info(log_target, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record),
-              unthemed.size());
-    auto injected = co_await inject::inject_theme_into(context.early_scripts, unthemed, injection_budget,
-                                                       std::move(rendered->payload), rendered->record);
-    if (injected) co_return;
-    rendered = std::unexpected(std::move(injected.error()));
+  const auto brought = co_await bring_theme(context, theme_id, unthemed);
+  if (!brought) {
+    log::warn(log_target, "theme {} could not follow Codex into a new page (trying again in {} s): {}", theme_id,
+              retry_pause.count(), brought.error());
   }
-  log::warn(log_target, "theme {} could not follow Codex into a new page (trying again in {} s): {}", theme_id,
-            retry_pause.count(), rendered.error());
-  for (const cdp::CdpTarget& target : unthemed) retry_after_[target.id] = now + retry_pause;
+  // A page themed now whose early script could not be registered would lose the theme
+  // at its next load, and be themed again at every pass, payload and all: it waits too.
+  const std::set<std::string> now_held = held_pages(context.early_scripts);
+  const auto retry_at = std::chrono::steady_clock::now() + retry_pause;
+  for (const cdp::CdpTarget& target : unthemed) {
+    if (now_held.contains(target.id)) continue;
+    if (brought) {
+      log::warn(log_target, "theme {} is in page {} but not kept for its reloads (trying again in {} s)", theme_id,
+                target.id, retry_pause.count());
+    }
+    retry_after_[target.id] = retry_at;
+  }
+}
+
+Task<void> run_theme_follower(AppContext& context) {
+  ThemeFollower follower;
+  boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
+  while (true) {
+    co_await follower.follow(context, context.monitor.status());
+    pause.expires_after(ThemeFollower::period);
+    co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
+  }
 }
 
 }  // namespace tintorel::app

@@ -2,6 +2,7 @@
 
 #include "codex_launch/codex_launcher.hpp"
 #include "inject/early_script_registry.hpp"
+#include "runtime/async_lock.hpp"
 #include "runtime/runtime.hpp"
 #include "shell/shell.hpp"
 #include "state/app_paths.hpp"
@@ -16,11 +17,11 @@ struct AppContext {
   // The port in force starts as the one in settings.json.
   AppContext(Runtime& runtime, Shell& shell, CodexLauncher& launcher, AppPaths paths)
       : runtime(runtime), shell(shell), launcher(launcher), paths(std::move(paths)), settings(this->paths),
-        monitor(settings.load().cdp_port) {}
+        monitor(settings.load().cdp_port), theme_change(runtime.executor()) {}
   // A port in force of the caller's choosing, whatever the settings say.
   AppContext(Runtime& runtime, Shell& shell, CodexLauncher& launcher, AppPaths paths, std::uint16_t port)
       : runtime(runtime), shell(shell), launcher(launcher), paths(std::move(paths)), settings(this->paths),
-        monitor(port) {}
+        monitor(port), theme_change(runtime.executor()) {}
 
   Runtime& runtime;
   Shell& shell;
@@ -30,6 +31,11 @@ struct AppContext {
   CdpMonitorState monitor;
   // The early-inject scripts this process keeps alive in Codex's pages.
   inject::EarlyScriptRegistry early_scripts;
+  // Held by apply and restore for their whole run, and by the theme follower for each
+  // pass, so that none of them themes or cleans Codex's pages while another does. The
+  // follower reads the applied theme only once it holds this: a restore that clears the
+  // record before letting go leaves it nothing to bring back.
+  AsyncLock theme_change;
 };
 
 }  // namespace tintorel::app

@@ -89,9 +89,10 @@ asio::awaitable<Result<boost::json::value>> CdpSession::evaluate(std::string exp
   co_return detail::evaluation_result(*reply);
 }
 
-asio::awaitable<Result<boost::json::value>> CdpSession::add_script_on_new_document(std::string source) {
+asio::awaitable<Result<boost::json::value>> CdpSession::add_script_on_new_document(std::string source, bool run_now) {
   const auto timeout = timeout_for(source);
   boost::json::object params{{"source", std::move(source)}};
+  if (run_now) params["runImmediately"] = true;
   co_return co_await call("Page.addScriptToEvaluateOnNewDocument", std::move(params), timeout);
 }
 

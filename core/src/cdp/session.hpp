@@ -47,8 +47,9 @@ class CdpSession {
   // Runtime.evaluate awaiting promises, by value: the value, null for undefined.
   Task<Result<boost::json::value>> evaluate(std::string expression);
 
-  // Page.addScriptToEvaluateOnNewDocument: the reply's result ({"identifier": …}).
-  Task<Result<boost::json::value>> add_script_on_new_document(std::string source);
+  // Page.addScriptToEvaluateOnNewDocument: the reply's result ({"identifier": …}). With
+  // `run_now`, the page also runs the script at once in the documents it shows.
+  Task<Result<boost::json::value>> add_script_on_new_document(std::string source, bool run_now = false);
 
   Task<Result<void>> remove_script_on_new_document(std::string identifier);
 

@@ -77,11 +77,12 @@ asio::awaitable<void> drop_early_script(EarlyScriptRegistry::Entry entry, const 
   co_await entry.session->close();
 }
 
-// Registers the wrapped payload for new documents; the identifier on success.
+// Registers the wrapped payload for new documents, and runs the wrapper at once in the
+// current one, where it waits for the early-run call; the identifier on success.
 asio::awaitable<std::optional<std::string>> register_early_script(cdp::CdpSession& session,
                                                                   const std::string& target_id,
                                                                   std::string early_script) {
-  auto added = co_await session.add_script_on_new_document(std::move(early_script));
+  auto added = co_await session.add_script_on_new_document(std::move(early_script), true);
   if (!added) {
     log::warn(log_target, "early inject register failed on {}: {}", target_id, added.error());
     co_return std::nullopt;
@@ -131,8 +132,24 @@ bool classify(boost::json::value& result, const std::string& target_id) {
 struct Scripts {
   std::string payload;
   std::string early;
+  std::string early_run;
   std::string verify;
 };
+
+// Runs the payload in the page's current document. Where the early script was
+// registered, its wrapper already runs there with the payload it brought, and a small
+// call runs that, so the payload crosses the socket once. Without a registration, or
+// where the page did not run the wrapper at once, the payload itself is sent.
+asio::awaitable<Result<void>> apply_now(cdp::CdpSession& session, const Scripts& scripts, bool registered) {
+  if (registered) {
+    auto ran = co_await session.evaluate(scripts.early_run);
+    if (!ran) co_return std::unexpected(std::move(ran.error()));
+    if (ran->is_bool() && ran->get_bool()) co_return Result<void>();
+  }
+  auto applied = co_await session.evaluate(scripts.payload);
+  if (!applied) co_return std::unexpected(std::move(applied.error()));
+  co_return Result<void>();
+}
 
 struct PageOutcome {
   boost::json::value result;
@@ -165,7 +182,7 @@ asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cd
 
   // A page that fails now keeps its new early script all the same: it is themed on
   // its next load, and the registration is held like every other of the run.
-  if (auto applied = co_await (*session)->evaluate(scripts.payload); !applied) {
+  if (auto applied = co_await apply_now(**session, scripts, identifier.has_value()); !applied) {
     log::error(log_target, "inject evaluate failed on {}: {}", target.id, applied.error());
     auto held = co_await keep_registration(std::move(*session), std::move(identifier));
     co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::move(held)};
@@ -193,7 +210,7 @@ struct PagesOutcome {
 asio::awaitable<PagesOutcome> inject_pages(EarlyScriptRegistry& registry, const std::vector<cdp::CdpTarget>& targets,
                                            std::chrono::milliseconds timeout, const std::string& payload,
                                            const ThemeRecord& theme) {
-  const Scripts scripts{payload, render_early_inject(theme, payload), render_verify(theme)};
+  const Scripts scripts{payload, render_early_inject(theme, payload), render_early_run(theme), render_verify(theme)};
   PagesOutcome outcome{.report = {.mode = "once", .port = 0, .theme_id = theme.id, .targets = {}}, .held = {}};
   for (const cdp::CdpTarget& target : targets) {
     PageOutcome page = co_await inject_page(registry, target, timeout, scripts);

@@ -17,8 +17,9 @@
 namespace tintorel::inject {
 
 // Themes every Codex page on the port, page by page: probe, register the payload as
-// an early-inject script (held open in `registry` so it runs on every reload),
-// evaluate it now, and verify. `timeout` bounds the listing, each WebSocket open and
+// an early-inject script (held open in `registry` so it runs on every reload), run it
+// now in the page's current document (the registration carried it there: it is sent
+// once), and verify. `timeout` bounds the listing, each WebSocket open and
 // each DevTools request. Fails with "theme apply failed: [results]" when any page
 // could not be opened, themed or verified.
 Task<Result<InjectReport>> inject_theme(EarlyScriptRegistry& registry,

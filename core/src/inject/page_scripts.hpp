@@ -17,6 +17,10 @@ std::string_view restore();
 // Runs the apply script once in each new document as soon as Codex's shell shows;
 // slots __TINTOREL_EARLY_GENERATION_SLOT__ (a JSON string) and __TINTOREL_EARLY_PAYLOAD_SLOT__.
 std::string_view early_inject();
+// Runs in the current document the apply script that the early-inject wrapper brought
+// when it was registered; false when that wrapper did not run here. Slot
+// __TINTOREL_EARLY_GENERATION_SLOT__ (a JSON string).
+std::string_view early_run();
 // Reports what of the theme is in the page; slot __TINTOREL_EXPECTED_SLOT__ (the theme record or null).
 std::string_view verify();
 

@@ -38,6 +38,11 @@ std::string fill_slots(std::string_view text, std::span<const Slot> slots) {
   return out;
 }
 
+// The early-inject generation: the theme key as a JSON string literal.
+std::string generation_literal(const ThemeRecord& theme) {
+  return boost::json::serialize(boost::json::value(theme_key(theme)));
+}
+
 }  // namespace
 
 Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
@@ -58,12 +63,18 @@ Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_v
 }
 
 std::string render_early_inject(const ThemeRecord& theme, std::string_view payload) {
-  const std::string generation = boost::json::serialize(boost::json::value(theme_key(theme)));
+  const std::string generation = generation_literal(theme);
   const Slot slots[] = {
       {"__TINTOREL_EARLY_GENERATION_SLOT__", generation},
       {"__TINTOREL_EARLY_PAYLOAD_SLOT__", payload},
   };
   return fill_slots(page_scripts::early_inject(), slots);
+}
+
+std::string render_early_run(const ThemeRecord& theme) {
+  const std::string generation = generation_literal(theme);
+  const Slot slots[] = {{"__TINTOREL_EARLY_GENERATION_SLOT__", generation}};
+  return fill_slots(page_scripts::early_run(), slots);
 }
 
 std::string render_verify(const ThemeRecord& theme) {

@@ -22,6 +22,10 @@ Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_v
 // The early-inject wrapper around a payload, for the generation theme_key(theme).
 std::string render_early_inject(const ThemeRecord& theme, std::string_view payload);
 
+// The call that runs, in the document the wrapper of theme_key(theme) was registered
+// in, the apply script it brought.
+std::string render_early_run(const ThemeRecord& theme);
+
 // The verify script expecting this theme.
 std::string render_verify(const ThemeRecord& theme);
 

@@ -51,6 +51,8 @@ TEST(ScriptTemplates, EarlyInjectAndVerifyCarryTheThemeKeyAndRecord) {
   EXPECT_THAT(early, HasSubstr("(() => 42)();"));
   EXPECT_THAT(early, Not(HasSubstr("_SLOT__")));
 
+  EXPECT_THAT(render_early_run(sunset()), HasSubstr(R"(early.generation !== "sunset@3")"));
+
   const std::string verify = render_verify(sunset());
   EXPECT_THAT(verify, HasSubstr(R"(const expected = {"id":"sunset",)"));
   EXPECT_THAT(verify, Not(HasSubstr("_SLOT__")));

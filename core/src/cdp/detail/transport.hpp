@@ -1,8 +1,8 @@
 #pragma once
 
 #include "result.hpp"
+#include "runtime/async_lock.hpp"
 #include "runtime/task.hpp"
-#include "cdp/detail/async_lock.hpp"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/strand.hpp>

@@ -4,10 +4,12 @@
   host: "codex",
   profile: "codex-theme-v1",
 
-  // Window globals: the per-host state, and the early-inject wrapper's generations.
+  // Window globals: the per-host state, the early-inject wrapper's generations, and the
+  // newest wrapper's way to run its apply script in the document it was registered in.
   globalState: "__TINTOREL__",
   earlyGeneration: "__TINTOREL_EARLY_GENERATION__",
   earlyApplied: "__TINTOREL_EARLY_APPLIED__",
+  earlyRun: "__TINTOREL_EARLY_RUN__",
 
   // Our own elements, and the attribute (value "1") that marks the overlay.
   ids: { style: "tintorel-theme-style-codex", chrome: "tintorel-codex-skin-chrome" },

@@ -32,5 +32,6 @@
   if (!global || Object.keys(global.hosts || {}).length === 0) delete window[names.globalState];
   delete window[names.earlyGeneration];
   delete window[names.earlyApplied];
+  delete window[names.earlyRun];
   return result;
 }

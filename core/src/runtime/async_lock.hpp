@@ -7,10 +7,11 @@
 #include <boost/asio/experimental/concurrent_channel.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-namespace tintorel::cdp::detail {
+namespace tintorel {
 
 // A lock that a task waits for without blocking its thread: a channel with room for
-// one token; holding the lock means having put the token in.
+// one token; holding the lock means having put the token in. Waiting tasks get it in
+// the order they asked for it.
 class AsyncLock {
  public:
   class Guard {
@@ -39,4 +40,4 @@ class AsyncLock {
   boost::asio::experimental::concurrent_channel<void(boost::system::error_code)> token_;
 };
 
-}  // namespace tintorel::cdp::detail
+}  // namespace tintorel
