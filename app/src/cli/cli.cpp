@@ -1,5 +1,6 @@
 #include "cli/cli.hpp"
 
+#include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/output_form.hpp"
@@ -94,6 +95,11 @@ constexpr Subcommand subcommands[] = {
      "status; --watch probes every 2 s and prints\n"
      "each change until Ctrl-C",
      status_subcommand},
+    {"codex", "codex [--start]",
+     "show where Codex was found, whether it runs and\n"
+     "whether its DevTools port answers; --start\n"
+     "restarts or starts it with that port",
+     codex_subcommand},
     {"preview", "preview PACKAGE [--port N] [--once]",
      "show a package file in every Codex page without\n"
      "applying it, until Ctrl-C (--once: show it and\n"
