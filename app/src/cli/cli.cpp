@@ -156,7 +156,8 @@ void print_help() {
   std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
                "On a terminal, list and status print for people; --json (or a pipe) gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
-               "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/).\n";
+               "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
+               "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it).\n";
 }
 
 }  // namespace
