@@ -48,7 +48,8 @@ struct LaunchFixture {
   std::string launch_log_text() const {
     return std::filesystem::exists(launch_log()) ? testing::read_file(launch_log()) : std::string();
   }
-  // The stand-ins the program started, each stopped by its id when the test ends.
+  // The stand-ins the program started, each stopped by its id when the result goes;
+  // read right after every run that may start one.
   std::vector<std::unique_ptr<testing::LaunchedProcess>> launched() const {
     std::vector<std::unique_ptr<testing::LaunchedProcess>> processes;
     for (const pid_t pid : testing::standin_pids(launch_log_text())) {
@@ -65,6 +66,7 @@ TEST(CodexLaunch, CodexAlreadyAnsweringIsLeftAlone) {
   testing::CodexStandin standin(1, fixture.codex);
 
   const auto result = fixture.run({"invoke", "set_cdp_port", set_port(standin.port())});
+  const auto launched = fixture.launched();  // ends what a fault would have started
 
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_THAT(result.err, HasSubstr("Codex already exposing CDP on port " + std::to_string(standin.port())));
@@ -131,6 +133,7 @@ TEST(CodexLaunch, APortHeldByAnotherProgramStartsNothing) {
   testing::write_file(fixture.tintorel.app_data() / "settings.json", R"({"cdpPort": )" + std::to_string(port) + "}");
 
   const auto result = fixture.run({"codex", "--start"});
+  const auto launched = fixture.launched();  // ends what a fault would have started
 
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_THAT(result.err, HasSubstr("port " + std::to_string(port) + " is already in use by another process"));
@@ -147,6 +150,7 @@ TEST(CodexLaunch, WithoutAnExecutableNothingIsStartedOrLogged) {
 
   const auto started = fixture.tintorel.run({"codex", "--start"}, without_app);
   const auto report = fixture.tintorel.run({"codex"}, without_app);
+  const auto launched = fixture.launched();  // ends what a fault would have started
 
   EXPECT_EQ(started.exit_code, 1);
   EXPECT_THAT(started.err, HasSubstr(std::string(not_found) + "\n"));
