@@ -3,7 +3,7 @@
 // TINTOREL_BENCH_SECONDS sets the measured period (default 60).
 #include "cdp_monitor/status_monitor.hpp"
 #include "result.hpp"
-#include "codex_launch/unavailable_codex_launcher.hpp"
+#include "codex_launch/system_codex_launcher.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/co_spawn.hpp>
@@ -50,8 +50,9 @@ void monitor_cpu_without_codex(benchmark::State& state) {
   for (auto _ : state) {
     Runtime runtime;
     CountingShell shell;
-    app::UnavailableCodexLauncher launcher;
-    app::AppContext context(runtime, shell, launcher, app::AppPaths::inside(folder), closed_port());
+    const auto paths = app::AppPaths::inside(folder);
+    app::SystemCodexLauncher launcher(runtime, paths);
+    app::AppContext context(runtime, shell, launcher, paths, closed_port());
 
     const double cpu_before = process_cpu_seconds();
     boost::asio::co_spawn(runtime.executor(), app::run_status_monitor(context), boost::asio::detached);

@@ -144,7 +144,7 @@ async function main() {
     for (let i = 1; i < options.windows; i++) await devtools(chromiumPort, 'PUT', `/json/new?${pageUrl}`);
     await waitForWindows(chromiumPort, pageOrigin, options.windows);
     await listen(serveEndpoint(chromiumPort, pageOrigin), options.port);
-    console.log(`codex-standin: DevTools on 127.0.0.1:${options.port}, ${options.windows} window(s), Chromium on ${chromiumPort}`);
+    console.log(`codex-standin: DevTools on 127.0.0.1:${options.port}, ${options.windows} window(s), Chromium on ${chromiumPort}, pid ${process.pid}`);
   } catch (error) {
     console.error(`codex-standin: ${error.message}`);
     stop(1);

@@ -8,10 +8,19 @@
 
 namespace tintorel::testing {
 
-CodexStandin::CodexStandin(int windows) : port_(unused_port()) {
+std::filesystem::path standin_program() {
+  return std::filesystem::path(TINTOREL_SOURCE_DIR) / "tests/codex_standin/codex-standin";
+}
+
+std::filesystem::path copy_standin(const std::filesystem::path& folder) {
+  std::filesystem::copy(standin_program().parent_path(), folder, std::filesystem::copy_options::recursive);
+  return folder / standin_program().filename();
+}
+
+CodexStandin::CodexStandin(int windows, const std::filesystem::path& program) : port_(unused_port()) {
   const auto log = dir_ / "codex-standin.log";
   process_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{std::string(TINTOREL_SOURCE_DIR) + "/tests/codex_standin/codex-standin",
+      std::vector<std::string>{program.string(),
                                "--remote-debugging-port=" + std::to_string(port_),
                                "--windows=" + std::to_string(windows)},
       log);

@@ -4,15 +4,25 @@
 #include "temp_dir.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace tintorel::testing {
 
+// The stand-in's launcher in the source tree.
+std::filesystem::path standin_program();
+
+// A copy of the stand-in in `folder`, with a launcher of its own: a program of a path
+// no other test runs, so stopping "the app's processes" stops only this test's.
+std::filesystem::path copy_standin(const std::filesystem::path& folder);
+
 // tests/codex_standin running on a free loopback port: Codex's DevTools endpoint with
-// `windows` Codex-shaped pages.
+// `windows` Codex-shaped pages; `program` is its launcher.
 class CodexStandin {
  public:
-  explicit CodexStandin(int windows = 1);
+  explicit CodexStandin(int windows = 1, const std::filesystem::path& program = standin_program());
+
+  bool running() { return process_->running(); }
 
   std::uint16_t port() const { return port_; }
   // Stops it as a signal to its process group would; the stand-in's exit status.

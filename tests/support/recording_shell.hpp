@@ -51,7 +51,8 @@ class RecordingShell final : public app::Shell {
   std::optional<app::Colour> background_;
 };
 
-// A launcher that answers every request with one prepared outcome and counts them.
+// A launcher that answers every request with one prepared outcome and records the
+// ports asked for.
 class ScriptedLauncher final : public app::CodexLauncher {
  public:
   explicit ScriptedLauncher(Result<std::string> outcome) : outcome_(std::move(outcome)) {}
@@ -63,16 +64,30 @@ class ScriptedLauncher final : public app::CodexLauncher {
     }
     co_return outcome_;
   }
+  Task<Result<std::string>> restart_codex(std::uint16_t port) override {
+    {
+      std::lock_guard lock(mutex_);
+      restarted_ports_.push_back(port);
+    }
+    co_return outcome_;
+  }
 
+  // The ports of ensure_codex_cdp requests, in order.
   std::vector<std::uint16_t> requested_ports() const {
     std::lock_guard lock(mutex_);
     return requested_ports_;
+  }
+  // The ports of restart_codex requests, in order.
+  std::vector<std::uint16_t> restarted_ports() const {
+    std::lock_guard lock(mutex_);
+    return restarted_ports_;
   }
 
  private:
   Result<std::string> outcome_;
   mutable std::mutex mutex_;
   std::vector<std::uint16_t> requested_ports_;
+  std::vector<std::uint16_t> restarted_ports_;
 };
 
 }  // namespace tintorel::testing

@@ -17,6 +17,8 @@ std::map<std::string, std::string> TintorelBinary::environment(std::map<std::str
   env.try_emplace("XDG_DATA_HOME", (home_ / "data").string());
   env.try_emplace("XDG_STATE_HOME", (home_ / "state").string());
   env.try_emplace("TINTOREL_LOG", "");
+  // Not a Codex named in the environment of whoever runs the tests.
+  env.try_emplace("TINTOREL_CODEX_EXE", "");
   return env;
 }
 

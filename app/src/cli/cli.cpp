@@ -1,5 +1,6 @@
 #include "cli/cli.hpp"
 
+#include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/output_form.hpp"
@@ -94,6 +95,11 @@ constexpr Subcommand subcommands[] = {
      "status; --watch probes every 2 s and prints\n"
      "each change until Ctrl-C",
      status_subcommand},
+    {"codex", "codex [--start]",
+     "show where Codex was found, whether it runs and\n"
+     "whether its DevTools port answers; --start\n"
+     "restarts or starts it with that port",
+     codex_subcommand},
     {"preview", "preview PACKAGE [--port N] [--once]",
      "show a package file in every Codex page without\n"
      "applying it, until Ctrl-C (--once: show it and\n"
@@ -150,7 +156,8 @@ void print_help() {
   std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
                "On a terminal, list and status print for people; --json (or a pipe) gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
-               "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/).\n";
+               "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
+               "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it).\n";
 }
 
 }  // namespace

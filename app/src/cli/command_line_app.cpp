@@ -13,7 +13,8 @@ namespace tintorel::app {
 CommandLineApp::CommandLineApp() {
   AppPaths paths = AppPaths::from_system();
   const LoggingSetup logging = configure_logging(ConsoleStream::standard_error, paths);
-  context_ = run_setup(runtime_, shell_, launcher_, std::move(paths), logging);
+  launcher_ = std::make_unique<SystemCodexLauncher>(runtime_, paths);
+  context_ = run_setup(runtime_, shell_, *launcher_, std::move(paths), logging);
 }
 
 CommandLineApp::~CommandLineApp() {

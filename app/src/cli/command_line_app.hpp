@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/task.hpp"
-#include "codex_launch/unavailable_codex_launcher.hpp"
+#include "codex_launch/system_codex_launcher.hpp"
 #include "commands/command_error.hpp"
 #include "context/app_context.hpp"
 #include "logging/logging_setup.hpp"
@@ -50,7 +50,7 @@ class CommandLineApp {
  private:
   Runtime runtime_;
   HeadlessShell shell_;
-  UnavailableCodexLauncher launcher_;
+  std::unique_ptr<SystemCodexLauncher> launcher_;
   std::unique_ptr<AppContext> context_;
 };
 

@@ -1,6 +1,6 @@
 #include "startup/program.hpp"
 
-#include "codex_launch/unavailable_codex_launcher.hpp"
+#include "codex_launch/system_codex_launcher.hpp"
 #include "startup/startup.hpp"
 #include "shell/headless_shell.hpp"
 
@@ -19,7 +19,7 @@ int run_program() {
   const LoggingSetup logging = configure_logging(ConsoleStream::standard_output, paths);
   Runtime runtime;
   HeadlessShell shell;
-  UnavailableCodexLauncher launcher;
+  SystemCodexLauncher launcher(runtime, paths);
   auto context = run_setup(runtime, shell, launcher, std::move(paths), logging);
   start_background_work(*context);
 

@@ -1,0 +1,41 @@
+#include "launch/ensure_codex_cdp.hpp"
+
+#include "cdp/target_list.hpp"
+#include "launch/codex_executable.hpp"
+#include "launch/launch_codex.hpp"
+#include "launch/launch_timing.hpp"
+#include "launch/restart_codex.hpp"
+#include "log/log.hpp"
+#include "platform/codex_processes.hpp"
+#include "result.hpp"
+#include "runtime/task.hpp"
+
+#include <fmt/format.h>
+
+namespace tintorel::launch {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_core::launch";
+
+}  // namespace
+
+Task<Result<std::string>> ensure_codex_cdp(Runtime& runtime, std::uint16_t port,
+                                           std::optional<std::filesystem::path> launch_log) {
+  const auto listed = co_await cdp::list_codex_targets(port, probe_budget);
+  if (listed) {
+    co_return fmt::format("Codex already exposing CDP on port {}", port);
+  }
+  auto check_running = [] {
+    const auto found = find_codex_executable();
+    return platform::codex_running(found ? std::optional(*found) : std::nullopt);
+  };
+  const bool running = co_await runtime.run_blocking(std::move(check_running));
+  if (running) {
+    log::info(log_target, "ChatGPT is running without CDP on {}; restarting with remote debugging", port);
+    co_return co_await restart_codex(runtime, port, launch_log);
+  }
+  log::info(log_target, "Opening ChatGPT with remote debugging on port {}", port);
+  co_return co_await launch_codex(runtime, port, launch_log);
+}
+
+}  // namespace tintorel::launch

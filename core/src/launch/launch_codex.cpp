@@ -1,0 +1,81 @@
+#include "launch/launch_codex.hpp"
+
+#include "cdp/target_list.hpp"
+#include "launch/codex_executable.hpp"
+#include "launch/launch_log.hpp"
+#include "launch/launch_timing.hpp"
+#include "platform/append_file.hpp"
+#include "platform/detached_process.hpp"
+#include "platform/launchable_file.hpp"
+#include "platform/port_in_use.hpp"
+#include "result.hpp"
+#include "runtime/sleep.hpp"
+#include "runtime/task.hpp"
+
+#include <fmt/format.h>
+
+namespace tintorel::launch {
+namespace {
+
+Task<bool> port_stays_busy(std::uint16_t port) {
+  for (int check = 0; check < port_free_checks && platform::port_in_use(port); ++check) {
+    co_await sleep_for(port_check_interval);
+  }
+  co_return platform::port_in_use(port);
+}
+
+// Opens the log, writes the header and starts Codex writing to it. Blocking.
+Result<void> start_logged(std::uint16_t port, const std::filesystem::path& executable,
+                          const std::filesystem::path& log_path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(log_path.parent_path(), ignored);
+  auto output = platform::AppendFile::open(log_path);
+  if (!output) return std::unexpected("open launch log: " + output.error());
+  auto errors = output->duplicate();
+  if (!errors) return std::unexpected("clone launch log: " + errors.error());
+  output->write(launch_header(port, executable));
+  const std::vector<std::string> switches = {"--remote-debugging-address=127.0.0.1",
+                                             fmt::format("--remote-debugging-port={}", port)};
+  if (auto started = platform::start_detached(executable, switches, *output, *errors); !started) {
+    return std::unexpected(fmt::format("failed to launch ChatGPT ({}): {}", executable.string(), started.error()));
+  }
+  return {};
+}
+
+Task<bool> endpoint_answers(std::uint16_t port) {
+  for (int attempt = 0; attempt < endpoint_attempts; ++attempt) {
+    const auto listed = co_await cdp::list_codex_targets(port, endpoint_attempt_budget);
+    if (listed) co_return true;
+    co_await sleep_for(endpoint_retry_pause);
+  }
+  co_return false;
+}
+
+}  // namespace
+
+Task<Result<std::string>> launch_codex(Runtime& runtime, std::uint16_t port,
+                                       std::optional<std::filesystem::path> launch_log) {
+  if (co_await port_stays_busy(port)) {
+    co_return std::unexpected(fmt::format("port {} is already in use by another process", port));
+  }
+  const auto executable = co_await runtime.run_blocking(find_codex_executable);
+  if (!executable) co_return std::unexpected(executable.error());
+  if (!platform::is_launchable_file(*executable)) {
+    co_return std::unexpected(fmt::format("ChatGPT executable missing: {}", executable->string()));
+  }
+
+  const std::filesystem::path log_path = launch_log ? *launch_log : fallback_launch_log_path();
+  auto start = [port, executable = *executable, log_path] { return start_logged(port, executable, log_path); };
+  if (auto started = co_await runtime.run_blocking(std::move(start)); !started) {
+    co_return std::unexpected(started.error());
+  }
+
+  if (!co_await endpoint_answers(port)) {
+    co_return std::unexpected(fmt::format("ChatGPT launched but CDP on port {} not ready within ~35s (see {})", port,
+                                          log_path.string()));
+  }
+  co_await sleep_for(ready_settle_time);
+  co_return fmt::format("Launched ChatGPT with --remote-debugging-port={}", port);
+}
+
+}  // namespace tintorel::launch

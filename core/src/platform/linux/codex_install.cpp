@@ -1,0 +1,47 @@
+#include "platform/codex_install.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tintorel::platform {
+namespace {
+
+// The desktop app's executable names, capitalised as its installers name them; the
+// command-line tool is `codex`, which neither name can be.
+constexpr std::string_view app_names[] = {"ChatGPT", "Codex"};
+
+std::vector<std::filesystem::path> fixed_candidates() {
+  std::vector<std::filesystem::path> candidates = {"/opt/ChatGPT/ChatGPT", "/opt/Codex/Codex"};
+  // Where a per-user install puts its launcher; not always on the search path of a
+  // program started from the desktop.
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    for (std::string_view name : app_names) candidates.push_back(std::filesystem::path(home) / ".local/bin" / name);
+  }
+  return candidates;
+}
+
+// Each name in every folder of PATH, the first name throughout first. Folders that are
+// not absolute paths are skipped: they would make the answer depend on the current
+// folder.
+std::vector<std::filesystem::path> search_path_candidates() {
+  const char* search_path = std::getenv("PATH");
+  if (search_path == nullptr) return {};
+  std::vector<std::filesystem::path> folders;
+  for (std::string_view rest = search_path; !rest.empty();) {
+    const auto colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (folder.starts_with('/')) folders.emplace_back(folder);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  std::vector<std::filesystem::path> candidates;
+  for (std::string_view name : app_names) {
+    for (const auto& folder : folders) candidates.push_back(folder / name);
+  }
+  return candidates;
+}
+
+}  // namespace
+
+std::vector<CodexLookup> codex_lookups() { return {fixed_candidates, search_path_candidates}; }
+
+}  // namespace tintorel::platform

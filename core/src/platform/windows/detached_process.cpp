@@ -1,0 +1,38 @@
+#include "platform/detached_process.hpp"
+
+#include "platform/windows/helper_process.hpp"
+#include "platform/windows/wide_text.hpp"
+#include "result.hpp"
+
+#include <windows.h>
+
+#include <system_error>
+
+namespace tintorel::platform {
+
+Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                            const AppendFile& output, const AppendFile& errors) {
+  // The two handles are ours alone; the started program inherits them.
+  ::SetHandleInformation(output.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  ::SetHandleInformation(errors.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = output.handle();
+  startup.hStdError = errors.handle();
+
+  std::vector<std::wstring> wide_arguments;
+  for (const auto& argument : arguments) wide_arguments.push_back(windows::widen(argument));
+  std::wstring line = windows::command_line(program.wstring(), wide_arguments);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
+    return std::unexpected(std::system_category().message(static_cast<int>(::GetLastError())));
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return {};
+}
+
+}  // namespace tintorel::platform
