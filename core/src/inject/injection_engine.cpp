@@ -5,10 +5,8 @@
 #include "inject/script_templates.hpp"
 #include "log/log.hpp"
 #include "result.hpp"
+#include "runtime/sleep.hpp"
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
@@ -25,11 +23,6 @@ constexpr auto probe_pause = 300ms;
 constexpr auto first_verify_pause = 400ms;
 constexpr auto verify_pause = 350ms;
 constexpr int verify_attempts = 8;
-
-asio::awaitable<void> sleep_for(std::chrono::milliseconds duration) {
-  asio::steady_timer timer(co_await asio::this_coro::executor, duration);
-  co_await timer.async_wait(asio::use_awaitable);
-}
 
 bool member_is_true(const boost::json::value& value, std::string_view key) {
   const auto* object = value.if_object();
