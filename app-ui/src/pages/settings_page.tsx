@@ -82,6 +82,7 @@ export function SettingsPage() {
         </SettingsCard>
         <SettingsCard icon={Plug} title={t("settings.cdp")} hint={t("settings.cdp.port.hint")}>
           <form
+            noValidate
             class="flex flex-col gap-3 sm:flex-row sm:items-end"
             onSubmit={(e) => {
               e.preventDefault();

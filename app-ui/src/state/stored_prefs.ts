@@ -21,7 +21,7 @@ export function writeStored(key: string, value: string): void {
 
 function systemPrefersDark(): boolean {
   try {
-    return window.matchMedia("(prefers-color-scheme: dark)").matches;
+    return globalThis.matchMedia("(prefers-color-scheme: dark)").matches;
   } catch {
     return false;
   }
