@@ -41,7 +41,11 @@ export function LanguageSelect() {
         <div class="fixed inset-0 z-30" data-testid="language-layer" onClick={() => setOpen(false)} />
         <div
           class="absolute top-full right-0 left-0 z-40 mt-2 rounded-xl border border-border bg-popover p-1 text-popover-foreground shadow-xl"
-          onKeyDown={(e) => e.key === "Escape" && close()}
+          onKeyDown={(e) => {
+            if (e.key === "Escape") close();
+            // The choice moves focus back to the button; the key must not press it again.
+            if (e.key === "Enter") e.preventDefault();
+          }}
         >
           <Listbox<Locale>
             options={[...LOCALES]}
