@@ -15,6 +15,7 @@ debian_packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium
+  fonts-noto-cjk  # the page's layout test in Chinese, Japanese and Korean
 )
 
 missing=()

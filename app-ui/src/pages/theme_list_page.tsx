@@ -67,7 +67,7 @@ export function ThemeListPage(props: ThemeListPageProps) {
   return (
     <section class="flex min-h-0 flex-1 flex-col">
       <PageHeader title={t(props.texts.title)} subtitle={t(props.texts.subtitle)} action={props.refreshable ? refreshButton() : undefined} />
-      <div class="-mx-2 min-h-0 flex-1 overflow-y-auto px-2 pb-2">
+      <div class="min-h-0 flex-1 overflow-y-auto p-1">
         <Switch>
           <Match when={failed()}>
             <div class={box}>
