@@ -91,6 +91,13 @@ describe("shell", () => {
   it("relabels the open page and the navigation on a language switch, by keyboard", async () => {
     const page = await open({ storage: { "ctl-locale": "en" } });
     await nav(page, "Settings").click();
+    // A press anywhere outside the open list closes it without a change or a window drag.
+    await page.getByRole("button", { name: /English/ }).click();
+    await page.getByRole("listbox").waitFor();
+    await page.mouse.click(130, 700);
+    await page.getByRole("listbox").waitFor({ state: "detached" });
+    assert.deepEqual(await windowCalls(page), []);
+    assert.equal(await nav(page, "Settings").getAttribute("aria-current"), "page");
     await page.getByRole("button", { name: /English/ }).focus();
     await page.keyboard.press("Enter");
     await page.getByRole("listbox").waitFor();

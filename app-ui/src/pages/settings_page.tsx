@@ -8,10 +8,22 @@ import { LanguageSelect } from "../settings/language_select";
 import { PageHeader } from "../components/page_header";
 import { Button } from "../components/button";
 
-function SettingsCard(props: { icon: Component<{ class?: string }>; title: string; hint: string; class?: string; children: JSX.Element }) {
+interface SettingsCardProps {
+  icon: Component<{ class?: string }>;
+  title: string;
+  hint: string;
+  // A card holding a floating list: stacked above the next cards and without a backdrop
+  // filter, which would confine the list's window-wide covering layer to the card.
+  floating?: boolean;
+  children: JSX.Element;
+}
+
+function SettingsCard(props: SettingsCardProps) {
   const Icon = props.icon;
   return (
-    <section class={`relative rounded-2xl border border-border bg-card/70 backdrop-blur-xl ${props.class ?? ""}`}>
+    <section
+      class={`relative rounded-2xl border border-border ${props.floating ? "z-20 bg-card/90" : "bg-card/70 backdrop-blur-xl"}`}
+    >
       <header class="flex items-center gap-3 border-b border-border px-5 py-4">
         <span class="grid size-10 shrink-0 place-items-center rounded-xl bg-primary/12 text-primary">
           <Icon class="size-5" />
@@ -71,7 +83,7 @@ export function SettingsPage() {
     <section class="flex min-h-0 flex-1 flex-col overflow-y-auto">
       <div class="mx-auto flex w-full max-w-2xl flex-col gap-4 pb-2">
         <PageHeader title={t("settings.title")} subtitle={t("settings.subtitle")} />
-        <SettingsCard icon={Globe} title={t("settings.language")} hint={t("settings.language.hint")} class="z-20">
+        <SettingsCard icon={Globe} title={t("settings.language")} hint={t("settings.language.hint")} floating>
           <LanguageSelect />
         </SettingsCard>
         <SettingsCard icon={Sun} title={t("settings.theme")} hint={t("settings.theme.hint")}>

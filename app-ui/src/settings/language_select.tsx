@@ -38,7 +38,7 @@ export function LanguageSelect() {
         <ChevronDown class={`size-4 text-muted-foreground transition-transform ${open() ? "rotate-180" : ""}`} />
       </button>
       <Show when={open()}>
-        <div class="fixed inset-0 z-30" data-testid="language-layer" onClick={() => setOpen(false)} />
+        <div class="no-drag fixed inset-0 z-30" data-testid="language-layer" onClick={() => setOpen(false)} />
         <div
           class="absolute top-full right-0 left-0 z-40 mt-2 rounded-xl border border-border bg-popover p-1 text-popover-foreground shadow-xl"
           onKeyDown={(e) => {
