@@ -36,13 +36,13 @@ export function ThemeListPage(props: ThemeListPageProps) {
   const list = () => state.list;
   const setList = (next: ThemeMetadata[]) => setState("list", reconcile(next, { key: "id" }));
   const [failed, setFailed] = createSignal(false);
-  const [loading, setLoading] = createSignal(false);
+  const [refreshing, setRefreshing] = createSignal(false);
   let errorNotified = false;
 
   const load = async (force: boolean) => {
-    setLoading(true);
+    setRefreshing(force);
     const outcome = await props.load(force);
-    setLoading(false);
+    setRefreshing(false);
     if (!outcome.ok) {
       setFailed(true);
       if (!errorNotified) notifyError(t(props.texts.error), outcome.error);
@@ -57,9 +57,9 @@ export function ThemeListPage(props: ThemeListPageProps) {
   onMount(() => void load(false));
 
   const refreshButton = (): JSX.Element => (
-    <Button variant="outline" disabled={loading()} onClick={refresh}>
-      <RefreshCw class={`size-4 ${loading() ? "animate-spin" : ""}`} />
-      {loading() ? t("recommend.refreshing") : t("recommend.refresh")}
+    <Button variant="outline" disabled={refreshing()} onClick={refresh}>
+      <RefreshCw class={`size-4 ${refreshing() ? "animate-spin" : ""}`} />
+      {refreshing() ? t("recommend.refreshing") : t("recommend.refresh")}
     </Button>
   );
   const box = "flex h-48 flex-col items-center justify-center gap-3 rounded-2xl border-2 border-dashed border-border p-4 text-center text-sm text-muted-foreground";
