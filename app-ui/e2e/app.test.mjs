@@ -98,6 +98,12 @@ describe("shell", () => {
     await page.getByRole("listbox").waitFor({ state: "detached" });
     assert.deepEqual(await windowCalls(page), []);
     assert.equal(await nav(page, "Settings").getAttribute("aria-current"), "page");
+    // The toaster's empty parts let presses through to the page.
+    await page.getByRole("spinbutton").fill("80");
+    await page.getByRole("button", { name: "Save & relaunch" }).click();
+    await page.getByText("Enter a port between 1024 and 65535").waitFor();
+    const under = await page.evaluate(() => document.elementFromPoint(innerWidth - 40, 120).closest(".toast__container"));
+    assert.equal(under, null);
     await page.getByRole("button", { name: /English/ }).focus();
     await page.keyboard.press("Enter");
     await page.getByRole("listbox").waitFor();

@@ -53,6 +53,9 @@ describe("SettingsPage", () => {
     fireEvent.click(screen.getByTestId("language-layer"));
     expect(screen.queryByRole("listbox")).toBeNull();
 
+    // A notification raised before the switch keeps its English text.
+    fireEvent.input(screen.getByRole("spinbutton"), { target: { value: "80" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save & relaunch" }));
     fireEvent.click(select);
     const german = within(screen.getByRole("listbox")).getByRole("option", { name: "Deutsch" });
     fireEvent.pointerDown(german, { pointerType: "mouse" });
@@ -64,6 +67,8 @@ describe("SettingsPage", () => {
     expect(within(nav).getAllByRole("button").map((b) => b.textContent)).toEqual([
       "Empfohlen", "Bibliothek", "Installieren", "Wiederherstellen", "Einstellungen",
     ]);
+    expect(screen.getByRole("button", { name: "Speichern & neu starten" })).toBeInTheDocument();
+    expect(toastTexts()).toEqual([["Error", "Codex CDP server", "Enter a port between 1024 and 65535"]]);
   });
 
   it("switches appearance from the tiles", () => {
