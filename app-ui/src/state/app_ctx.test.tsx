@@ -26,6 +26,7 @@ describe("AppCtx", () => {
     const view = renderWithApp(() => <Probe />);
     expect(view.getByText(`${locale} ${theme === "dark"} Recommend`)).toBeInTheDocument();
     expect(localStorage.getItem("ctl-locale")).toBe(locale);
+    expect(document.documentElement.lang).toBe(locale);
     expect(localStorage.getItem("ctl-theme")).toBe(theme);
     expect(document.documentElement.classList.contains("dark")).toBe(theme === "dark");
     await waitFor(() => expect(view.calls("set_window_appearance")).toEqual([{ dark: theme === "dark" }]));

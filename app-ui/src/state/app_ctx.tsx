@@ -31,7 +31,11 @@ export function AppProvider(props: { children: JSX.Element }) {
     writeStored(THEME_KEY, isDark ? "dark" : "light");
     void commands.setWindowAppearance(isDark);
   });
-  createEffect(() => writeStored(LOCALE_KEY, locale()));
+  // The document's language also lets the web view pick the right CJK glyphs and voices.
+  createEffect(() => {
+    writeStored(LOCALE_KEY, locale());
+    document.documentElement.lang = locale();
+  });
 
   const value: AppCtxValue = {
     locale, setLocale, dark, setDark, page, setPage,
