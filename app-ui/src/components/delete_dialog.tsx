@@ -17,7 +17,7 @@ export function DeleteDialog(props: DeleteDialogProps) {
   return (
     <AlertDialog open={props.open} onOpenChange={(open) => open || props.onCancel()}>
       <AlertDialog.Portal>
-        <AlertDialog.Overlay class="fixed inset-0 z-50 bg-black/40 backdrop-blur-sm" />
+        <AlertDialog.Overlay class="fixed inset-0 z-50 bg-black/40 backdrop-blur-[2px]" />
         <div class="fixed inset-0 z-50 grid place-items-center p-4">
           <AlertDialog.Content aria-modal="true" class="relative w-full max-w-sm rounded-2xl border border-border bg-popover p-5 text-popover-foreground shadow-2xl">
             <AlertDialog.Title class="pr-8 text-base font-semibold">{t("recommend.delete.confirm.title")}</AlertDialog.Title>
