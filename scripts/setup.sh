@@ -15,6 +15,7 @@ debian_packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium
+  fonts-noto-cjk  # the page's layout test in Chinese, Japanese and Korean
 )
 
 missing=()
@@ -35,9 +36,12 @@ if ((${#missing[@]})); then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# npm packages used by the benchmarks and test peers; browser downloads are never wanted.
-if [[ -f package.json ]]; then
-  if [[ ! -d node_modules ]] || [[ package-lock.json -nt node_modules ]]; then
-    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+# npm packages: the benchmarks' and test peers' (root) and the window page's (app-ui);
+# browser downloads are never wanted.
+for dir in . app-ui; do
+  if [[ -f $dir/package.json ]]; then
+    if [[ ! -d $dir/node_modules ]] || [[ $dir/package-lock.json -nt $dir/node_modules ]]; then
+      (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    fi
   fi
-fi
+done

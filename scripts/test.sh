@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a normal build with
-# warnings as errors and a short smoke run of the benchmarks, an AddressSanitizer +
+# warnings as errors, the window page's build with its component and browser tests,
+# a short smoke run of the benchmarks, an AddressSanitizer +
 # UndefinedBehaviorSanitizer build, a ThreadSanitizer build of the unit tests and the
 # DevTools session tests against Chromium, and a short run of every fuzz target.
 #   --quick   the normal build and its tests only, for the edit-test loop
@@ -37,11 +38,14 @@ build_and_test() {
 }
 
 build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "==> app-ui: build, component tests, browser tests"
+(cd app-ui && npm run build && npm test && npm run e2e)
 if $quick; then exit 0; fi
 echo "==> build/release: benchmark smoke run"
 node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
+(cd app-ui && TINTOREL_BENCH_ROUNDS=1 npm run bench)
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
 # ThreadSanitizer does not model the fences inside Asio's reference counts;

@@ -1,0 +1,233 @@
+// The built page in Debian's Chromium against the fake bridge.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { BRIDGE_GLOBAL, fakeCalls, launch, openApp, serveDist, setWorld } from "./harness.mjs";
+import { sampleCatalog, sampleLibrary } from "../fake/sample_themes.js";
+
+let server;
+let browser;
+before(async () => {
+  server = await serveDist();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const seed = { catalog: sampleCatalog, library: sampleLibrary };
+const open = (options = {}) => openApp(browser, server.url, { seed, ...options });
+const toasts = (page) =>
+  page.locator("[data-sonner-toaster] [role=status]").evaluateAll((els) =>
+    els.map((el) => [...el.querySelectorAll("p")].map((p) => p.textContent)),
+  );
+const windowCalls = (page) => page.evaluate((g) => window[g].windowCalls, BRIDGE_GLOBAL);
+const nav = (page, name) => page.locator(`nav button[data-page=${name}]`);
+
+describe("shell", () => {
+  it("navigates between the five pages", async () => {
+    const page = await open();
+    const titles = {
+      Recommend: "Recommended Themes",
+      Library: "Theme Library",
+      Install: "Install Theme",
+      Restore: "Restore Default Theme",
+      Settings: "Settings",
+    };
+    assert.equal(await nav(page, "Recommend").getAttribute("aria-current"), "page");
+    for (const [name, title] of Object.entries(titles)) {
+      await nav(page, name).click();
+      await page.locator("h1", { hasText: title }).waitFor();
+      assert.equal(await nav(page, name).getAttribute("aria-current"), "page");
+    }
+    await page.context().close();
+  });
+
+  it("drags and maximises from empty places only", async () => {
+    const page = await open();
+    const sidebar = page.locator("aside.sidebar");
+    const box = await sidebar.boundingBox();
+    await page.mouse.dblclick(box.x + 130, box.y + box.height - 40);
+    await nav(page, "Library").dblclick();
+    await page.locator(".status-bar").click();
+    await page.locator(".status-bar").dblclick();
+    await page.locator("h1").click();
+    await page.waitForFunction((g) => window[g].windowCalls.length >= 3, BRIDGE_GLOBAL);
+    // A double press is two presses: a drag, then a maximise.
+    assert.deepEqual(await windowCalls(page), ["startDragging", "toggleMaximize", "startDragging"]);
+    assert.equal(await nav(page, "Library").getAttribute("aria-current"), "page");
+    await page.context().close();
+  });
+
+  it("flips the status bar when the status changes", async () => {
+    const page = await open({ seed: { ...seed, status: { connected: false, port: 9335 } } });
+    const bar = page.locator("footer.status-bar");
+    await bar.getByText("Disconnected").waitFor();
+    await setWorld(page, { status: { connected: true, port: 9400 } });
+    await bar.getByText("Connected", { exact: true }).waitFor({ timeout: 5000 });
+    assert.match(await bar.getAttribute("title"), /^v\d+\.\d+\.\d+ · port 9400$/);
+    await setWorld(page, { failures: { cdp_status: "stopped" } });
+    const before = (await fakeCalls(page, "cdp_status")).length;
+    await page.waitForFunction(([g, n]) => window[g].calls.filter((c) => c.name === "cdp_status").length > n, [BRIDGE_GLOBAL, before]);
+    assert.ok(await bar.getByText("Connected", { exact: true }).isVisible());
+    await page.context().close();
+  });
+
+  it("starts in the stored appearance and switches it from Settings", async () => {
+    const page = await open({ storage: { "ctl-theme": "dark" } });
+    assert.equal(await page.evaluate(() => document.documentElement.className), "dark");
+    const darkBackground = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    await nav(page, "Settings").click();
+    await page.getByRole("button", { name: "Light" }).click();
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dark")), false);
+    assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), darkBackground);
+    assert.deepEqual(await fakeCalls(page, "set_window_appearance"), [{ dark: true }, { dark: false }]);
+    await page.reload();
+    assert.equal(await page.evaluate(() => localStorage.getItem("ctl-theme")), "light");
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dark")), false);
+    await page.context().close();
+  });
+
+  it("relabels the open page and the navigation on a language switch, by keyboard", async () => {
+    const page = await open({ storage: { "ctl-locale": "en" } });
+    await nav(page, "Settings").click();
+    // A press anywhere outside the open list closes it without a change or a window drag.
+    await page.getByRole("button", { name: /English/ }).click();
+    await page.getByRole("listbox").waitFor();
+    await page.mouse.click(130, 700);
+    await page.getByRole("listbox").waitFor({ state: "detached" });
+    assert.deepEqual(await windowCalls(page), []);
+    assert.equal(await nav(page, "Settings").getAttribute("aria-current"), "page");
+    // The toaster's empty parts let presses through to the page.
+    await page.getByRole("spinbutton").fill("80");
+    await page.getByRole("button", { name: "Save & relaunch" }).click();
+    await page.getByText("Enter a port between 1024 and 65535").waitFor();
+    const under = await page.evaluate(() => document.elementFromPoint(innerWidth - 40, 120).closest(".toast__container"));
+    assert.equal(under, null);
+    await page.getByRole("button", { name: /English/ }).focus();
+    await page.keyboard.press("Enter");
+    await page.getByRole("listbox").waitFor();
+    for (let i = 0; i < 3; i++) await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    await page.getByRole("listbox").waitFor({ state: "detached" });
+    assert.deepEqual(await page.locator("nav button").allTextContents(), [
+      "Empfohlen", "Bibliothek", "Installieren", "Wiederherstellen", "Einstellungen",
+    ]);
+    assert.equal(await page.locator("h1").textContent(), "Einstellungen");
+    assert.equal(await page.locator("footer.status-bar").textContent().then((t) => t.includes("Getrennt")), true);
+    assert.equal(await page.evaluate(() => localStorage.getItem("ctl-locale")), "de-DE");
+    await page.context().close();
+  });
+});
+
+describe("theme pages", () => {
+  it("applies and downloads from the catalog, updating the cards in place", async () => {
+    const page = await open({ seed: { ...seed, delays: { download_theme: 1000 } } });
+    const aurora = page.locator(".theme-card[data-theme-id=aurora]");
+    await aurora.waitFor();
+    assert.deepEqual(await toasts(page).then((t) => t.slice(0, 1)), [["Theme updates available", "Sunset Boulevard"]]);
+
+    await aurora.getByRole("button", { name: "Download" }).click();
+    await aurora.getByRole("button", { name: "Downloading…" }).waitFor();
+    await aurora.getByRole("button", { name: "Download" }).waitFor({ state: "detached" });
+    assert.deepEqual(await fakeCalls(page, "download_theme"), [{ theme_url: "https://themes.example/aurora.tintorel" }]);
+    assert.equal(await aurora.locator("[data-version-line]").textContent(), "v2");
+    await aurora.getByText("install", { exact: true }).waitFor();
+
+    await aurora.getByRole("button", { name: "Apply" }).click();
+    await aurora.getByText("Applied").waitFor();
+    assert.equal(await page.locator(".theme-card", { hasText: "Applied" }).count(), 1);
+    assert.deepEqual(await fakeCalls(page, "apply_theme"), [{ theme_id: "aurora", theme_url: "https://themes.example/aurora.tintorel" }]);
+    // The update notice may have timed out by now; the two results are the newest.
+    assert.deepEqual((await toasts(page)).slice(-2), [
+      ["Theme saved to library", "Aurora"],
+      ["Theme applied", "Aurora"],
+    ]);
+    assert.equal((await fakeCalls(page, "fetch_remote_theme_catalog")).length, 1);
+    await page.context().close();
+  });
+
+  it("shows a failed catalog load once as a notification and keeps the error box on retry", async () => {
+    const page = await open({ seed: { ...seed, failures: { fetch_remote_theme_catalog: "catalog: HTTP 503" } } });
+    const box = page.getByRole("main").getByText("Failed to load themes");
+    await box.waitFor();
+    await page.getByRole("button", { name: "Refresh" }).nth(1).click();
+    await page.waitForFunction((g) => window[g].calls.filter((c) => c.name === "fetch_remote_theme_catalog").length === 2, BRIDGE_GLOBAL);
+    await page.getByRole("button", { name: "Refresh" }).nth(1).waitFor();
+    assert.deepEqual(await toasts(page), [["Failed to load themes", "catalog: HTTP 503"]]);
+    await setWorld(page, { failures: {} });
+    await page.getByRole("button", { name: "Refresh" }).first().click();
+    await page.locator(".theme-card").first().waitFor();
+    await page.context().close();
+  });
+
+  it("deletes from the library through the confirmation dialog", async () => {
+    const page = await open({ seed: { ...seed, failures: { apply_theme: "Codex did not answer on port 9335" } } });
+    await nav(page, "Library").click();
+    const sunset = page.locator(".theme-card[data-theme-id=sunset]");
+    await sunset.getByRole("button", { name: "Apply" }).click();
+    await page.getByText("Apply — Sunset Boulevard").waitFor();
+
+    await sunset.getByRole("button", { name: "Delete" }).click();
+    const dialog = page.getByRole("alertdialog");
+    await dialog.waitFor();
+    assert.equal(await dialog.getAttribute("aria-modal"), "true");
+    assert.match(await dialog.textContent(), /Sunset Boulevard — This will remove the package/);
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+
+    await sunset.getByRole("button", { name: "Delete" }).click();
+    await dialog.getByRole("button", { name: "Close" }).click();
+    await dialog.waitFor({ state: "detached" });
+
+    await sunset.getByRole("button", { name: "Delete" }).click();
+    await dialog.getByRole("button", { name: "Delete" }).click();
+    await sunset.waitFor({ state: "detached" });
+    assert.deepEqual(await fakeCalls(page, "delete_theme"), [{ theme_id: "sunset" }]);
+    assert.equal(await page.locator(".theme-card").count(), 2);
+    await page.getByText("Theme deleted").waitFor();
+    await page.context().close();
+  });
+});
+
+describe("install, restore, settings", () => {
+  it("installs a dropped package and shows the drag look", async () => {
+    const page = await open();
+    await nav(page, "Install").click();
+    const zone = page.locator("[data-drop-zone]");
+    const text = '{"format":"tintorel-theme/1","theme":{"id":"ocean"},"targets":{"codex":{}}}';
+    const transfer = await page.evaluateHandle((content) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([content], "ocean.tintorel"));
+      return dt;
+    }, text);
+    await zone.dispatchEvent("dragover", { dataTransfer: transfer });
+    assert.equal(await zone.getAttribute("data-state"), "dragging");
+    await zone.dispatchEvent("drop", { dataTransfer: transfer });
+    await page.getByText("Theme installed").waitFor();
+    assert.deepEqual(await fakeCalls(page, "install_theme"), [{ file_name: "ocean.tintorel", content: text }]);
+    assert.equal(await zone.getAttribute("data-state"), "idle");
+    await page.context().close();
+  });
+
+  it("restores without asking and shows the success chip", async () => {
+    const page = await open({ seed: { ...seed, failures: { restore_theme: `${BRIDGE_GLOBAL} is not available` } } });
+    await nav(page, "Restore").click();
+    await page.getByRole("button", { name: "Restore now" }).click();
+    await page.getByText("Default theme restored successfully").waitFor();
+    assert.equal((await fakeCalls(page, "restore_theme")).length, 1);
+    await page.context().close();
+  });
+
+  it("saves the port by keyboard and reports it", async () => {
+    const page = await open();
+    await nav(page, "Settings").click();
+    const field = page.getByRole("spinbutton");
+    await page.waitForFunction(() => document.querySelector("input[type=number]").value === "9335");
+    await field.fill("9444");
+    await field.press("Enter");
+    await page.getByText("port 9444").waitFor();
+    assert.deepEqual(await fakeCalls(page, "set_cdp_port"), [{ port: 9444 }]);
+    await page.context().close();
+  });
+});

@@ -1,0 +1,102 @@
+// A stand-in for the window's bridge, for development, component tests and end-to-end runs.
+// Self-contained (no imports, no outside names) so that a browser test can install it as
+// an init script. It serves a small world of themes, records every call in `calls`, and
+// lets a test fail a command (`failures[name] = "text"`) or slow it down (`delays[name] = ms`).
+export function installFakeBridge(globalName, seed) {
+  const clone = (value) => JSON.parse(JSON.stringify(value));
+  const world = Object.assign(
+    {
+      catalog: [],
+      library: [],
+      port: 9335,
+      status: { connected: false, port: 9335, targetCount: 0, targets: [], message: "" },
+      failures: {},
+      delays: {},
+      installed: null,
+    },
+    seed ? clone(seed) : {},
+  );
+  const calls = [];
+  const windowCalls = [];
+  const find = (list, id) => list.find((theme) => theme.id === id);
+
+  const handlers = {
+    cdp_status: () => world.status,
+    fetch_remote_theme_catalog: () => world.catalog,
+    retrieve_local_theme_list: () => world.library,
+    resolve_cached_image: (args) => args.url,
+    apply_theme: (args) => {
+      for (const list of [world.catalog, world.library]) {
+        for (const theme of list) theme.isApplied = theme.id === args.theme_id;
+      }
+      return true;
+    },
+    download_theme: (args) => {
+      const entry = world.catalog.find((theme) => theme.themeUrl === args.theme_url);
+      if (!entry) throw `no package at ${args.theme_url}`;
+      return Object.assign({}, entry, {
+        source: "installed",
+        location: `/themes/${entry.id}-${entry.remoteVersion}.tintorel`,
+        version: entry.remoteVersion,
+        remoteVersion: null,
+        updateAvailable: false,
+        themeUrl: null,
+      });
+    },
+    delete_theme: (args) => {
+      if (!find(world.library, args.theme_id)) throw `theme ${args.theme_id} is not installed`;
+      world.library = world.library.filter((theme) => theme.id !== args.theme_id);
+      return true;
+    },
+    install_theme: (args) =>
+      world.installed ?? {
+        id: "installed",
+        name: args.file_name.replace(/\.[^.]*$/, ""),
+        location: `/themes/${args.file_name}`,
+        previewImg: null,
+        previewColors: [],
+        isApplied: false,
+        source: "installed",
+        version: 1,
+        remoteVersion: null,
+        updateAvailable: false,
+        themeUrl: null,
+      },
+    restore_theme: () => true,
+    get_cdp_port: () => world.port,
+    set_cdp_port: (args) => {
+      world.port = args.port;
+      return world.port;
+    },
+    set_window_appearance: () => null,
+  };
+
+  const bridge = {
+    world,
+    calls,
+    windowCalls,
+    invoke(name, args) {
+      calls.push({ name, args: clone(args) });
+      return new Promise((resolve, reject) => {
+        setTimeout(() => {
+          if (Object.hasOwn(world.failures, name)) return reject(world.failures[name]);
+          const handler = handlers[name];
+          if (!handler) return reject(`unknown command ${name}`);
+          try {
+            resolve(clone(handler(args) ?? null));
+          } catch (error) {
+            reject(error);
+          }
+        }, world.delays[name] ?? 0);
+      });
+    },
+    window: {
+      getCurrentWindow: () => ({
+        startDragging: async () => void windowCalls.push("startDragging"),
+        toggleMaximize: async () => void windowCalls.push("toggleMaximize"),
+      }),
+    },
+  };
+  globalThis[globalName] = bridge;
+  return bridge;
+}

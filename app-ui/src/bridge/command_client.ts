@@ -1,0 +1,55 @@
+import { BRIDGE_GLOBAL, bridge } from "./bridge_global";
+import { errorText } from "./error_text";
+import type { CdpServerStatus, ThemeMetadata } from "../themes/theme_metadata";
+import { asNumber, asStatus, asString, asThemeList, asThemeMetadata } from "./result_types";
+
+export type Outcome<T> = { ok: true; value: T } | { ok: false; error: string };
+
+async function call<T>(name: string, args: Record<string, unknown>, convert: (v: unknown) => T): Promise<Outcome<T>> {
+  let raw: unknown;
+  try {
+    const invoke = bridge()?.invoke;
+    if (typeof invoke !== "function") throw `${BRIDGE_GLOBAL}.invoke is undefined`;
+    raw = await invoke(name, args);
+  } catch (reason) {
+    return { ok: false, error: errorText(reason) };
+  }
+  try {
+    return { ok: true, value: convert(raw) };
+  } catch (problem) {
+    return { ok: false, error: problem instanceof Error ? problem.message : errorText(problem) };
+  }
+}
+
+// Outside the window (an ordinary browser) these commands fail only because the bridge
+// is missing; the page carries on as if they had worked.
+export function outsideShell(error: string): boolean {
+  return error.includes(BRIDGE_GLOBAL) || error.includes("undefined");
+}
+
+async function tolerant(name: string, args: Record<string, unknown>): Promise<Outcome<null>> {
+  const outcome = await call(name, args, () => null);
+  return outcome.ok || outsideShell(outcome.error) ? { ok: true, value: null } : outcome;
+}
+
+const any = () => null;
+
+export const commands = {
+  cdpStatus: (): Promise<Outcome<CdpServerStatus>> => call("cdp_status", {}, asStatus),
+  fetchRemoteThemeCatalog: (force: boolean) => call("fetch_remote_theme_catalog", { force }, asThemeList),
+  retrieveLocalThemeList: () => call("retrieve_local_theme_list", {}, asThemeList),
+  resolveCachedImage: async (url: string): Promise<Outcome<string | null>> => {
+    const outcome = await call("resolve_cached_image", { url }, asString);
+    return !outcome.ok && outsideShell(outcome.error) ? { ok: true, value: null } : outcome;
+  },
+  applyTheme: (theme: ThemeMetadata) =>
+    tolerant("apply_theme", theme.themeUrl == null ? { theme_id: theme.id } : { theme_id: theme.id, theme_url: theme.themeUrl }),
+  downloadTheme: (themeUrl: string) => call("download_theme", { theme_url: themeUrl }, asThemeMetadata),
+  deleteTheme: (themeId: string) => call("delete_theme", { theme_id: themeId }, any),
+  installTheme: (fileName: string, content: string) =>
+    call("install_theme", { file_name: fileName, content }, asThemeMetadata),
+  restoreTheme: () => tolerant("restore_theme", {}),
+  getCdpPort: () => call("get_cdp_port", {}, asNumber),
+  setCdpPort: (port: number) => call("set_cdp_port", { port }, asNumber),
+  setWindowAppearance: (dark: boolean) => tolerant("set_window_appearance", { dark }),
+};

@@ -1,0 +1,103 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from "vitest";
+import { fireEvent, screen, waitFor, within } from "@solidjs/testing-library";
+import { ThemeCard } from "./theme_card";
+import { renderWithApp, resetApp, toastTexts } from "../test_kit";
+import { themeRow } from "../themes/fixtures";
+import type { ThemeMetadata } from "../themes/theme_metadata";
+
+function renderCard(theme: ThemeMetadata, seed = {}) {
+  const events: unknown[] = [];
+  const view = renderWithApp(
+    () => (
+      <ThemeCard
+        theme={theme}
+        deleteAllowed={true}
+        onApplied={(id) => events.push(["applied", id])}
+        onDownloaded={(id, stored) => events.push(["downloaded", id, stored.id])}
+        onDeleted={(id) => events.push(["deleted", id])}
+      />
+    ),
+    seed,
+  );
+  return { ...view, events };
+}
+
+describe("ThemeCard", () => {
+  afterEach(resetApp);
+
+  it("shows a gradient from its colours and one swatch per colour when it has no picture", () => {
+    const view = renderCard(themeRow({ previewColors: ["#000000"] }));
+    const preview = view.container.querySelector(".theme-card > div")!;
+    expect(preview.getAttribute("style")).toContain(
+      "linear-gradient(135deg, rgb(0, 0, 0) 0%, rgb(247, 254, 231) 55%, rgb(26, 46, 5) 100%)",
+    );
+    expect(preview.querySelectorAll("[data-swatch]")).toHaveLength(1);
+    expect(view.container.querySelector("img")).toBeNull();
+  });
+
+  it("shows a data picture without asking the program, and resolves any other address", async () => {
+    const data = renderCard(themeRow({ previewImg: "  data:image/png;base64,AAAA " }));
+    await waitFor(() => expect(data.container.querySelector("img")).toHaveAttribute("src", "data:image/png;base64,AAAA"));
+    expect(data.container.querySelector("img")).toHaveAttribute("loading", "lazy");
+    expect(data.calls("resolve_cached_image")).toEqual([]);
+    data.unmount();
+
+    const remote = renderCard(themeRow({ previewImg: " https://x/p.png " }));
+    await waitFor(() => expect(remote.container.querySelector("img")).toHaveAttribute("src", "https://x/p.png"));
+    expect(remote.calls("resolve_cached_image")).toEqual([{ url: "https://x/p.png" }]);
+  });
+
+  it("keeps the gradient when the picture cannot be resolved", async () => {
+    const view = renderCard(themeRow({ previewImg: "https://x/p.png" }), { failures: { resolve_cached_image: "offline" } });
+    await waitFor(() => expect(view.calls("resolve_cached_image")).toHaveLength(1));
+    await new Promise((r) => setTimeout(r, 10));
+    expect(view.container.querySelector("img")).toBeNull();
+  });
+
+  it("applies with a busy button, then notifies and reports the id", async () => {
+    const view = renderCard(themeRow({ id: "sunset", name: "Sunset", themeUrl: "" }), { delays: { apply_theme: 20 } });
+    fireEvent.click(screen.getByRole("button", { name: "Apply" }));
+    const busy = screen.getByRole("button", { name: "Applying…" });
+    expect(busy).toBeDisabled();
+    await waitFor(() => expect(view.events).toEqual([["applied", "sunset"]]));
+    expect(view.calls("apply_theme")).toEqual([{ theme_id: "sunset", theme_url: "" }]);
+    expect(toastTexts()).toEqual([["Success", "Theme applied", "Sunset"]]);
+    expect(screen.getByRole("button", { name: "Apply" })).toBeEnabled();
+  });
+
+  it.each([
+    ["apply_theme", "Apply", "Apply — Aurora"],
+    ["download_theme", "Update", "Download failed — Aurora"],
+  ])("a failed %s names the action and the theme", async (command, button, title) => {
+    const view = renderCard(themeRow({ updateAvailable: true, version: 1, remoteVersion: 2, themeUrl: "https://x/a" }), {
+      failures: { [command]: "disk full" },
+    });
+    fireEvent.click(screen.getByRole("button", { name: button }));
+    await waitFor(() => expect(toastTexts()).toEqual([["Error", title, "disk full"]]));
+    expect(view.events).toEqual([]);
+  });
+
+  it("confirms a deletion in an alert dialog, busy while it runs", async () => {
+    const view = renderCard(themeRow({ id: "aurora", name: "Aurora" }), {
+      library: [themeRow({ id: "aurora" })],
+      delays: { delete_theme: 20 },
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    const dialog = await screen.findByRole("alertdialog");
+    expect(dialog).toHaveAttribute("aria-modal", "true");
+    expect(dialog).toHaveTextContent("Aurora — This will remove the package from your library.");
+
+    fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(view.calls("delete_theme")).toEqual([]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    const again = await screen.findByRole("alertdialog");
+    fireEvent.click(within(again).getByRole("button", { name: "Delete" }));
+    expect(within(again).getByRole("button", { name: "Deleting…" })).toBeDisabled();
+    await waitFor(() => expect(view.events).toEqual([["deleted", "aurora"]]));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(toastTexts()).toEqual([["Success", "Theme deleted", "Aurora"]]);
+  });
+});

@@ -1,0 +1,28 @@
+import type { ThemeMetadata } from "./theme_metadata";
+
+export const DEFAULT_PREVIEW_COLORS = ["#84CC16", "#F7FEE7", "#1A2E05"] as const;
+
+// Each missing gradient stop takes the default of its position.
+export function gradientStyle(colors: readonly string[]): string {
+  const [a, b, c] = DEFAULT_PREVIEW_COLORS.map((fallback, i) => colors[i] ?? fallback);
+  return `background: linear-gradient(135deg, ${a} 0%, ${b} 55%, ${c} 100%);`;
+}
+
+export function swatchColors(theme: ThemeMetadata): readonly string[] {
+  return theme.previewColors.length > 0 ? theme.previewColors : DEFAULT_PREVIEW_COLORS;
+}
+
+export function showsDelete(theme: ThemeMetadata, deleteAllowed: boolean): boolean {
+  return deleteAllowed && theme.source === "installed";
+}
+
+export function showsDownload(theme: ThemeMetadata): boolean {
+  return (theme.themeUrl ?? "").trim() !== "" && (theme.source === "remote" || theme.updateAvailable);
+}
+
+// "v3", or the update hint "{hint} (v2 → v3)" when the catalog has a newer version.
+export function versionLine(theme: ThemeMetadata, updateHint: string): string {
+  if (theme.updateAvailable) return `${updateHint} (v${theme.version ?? ""} → v${theme.remoteVersion ?? ""})`;
+  const version = theme.version ?? theme.remoteVersion;
+  return version === null ? "—" : `v${version}`;
+}

@@ -1,0 +1,33 @@
+import type { ThemeMetadata } from "./theme_metadata";
+
+function withUpdateFlag(theme: ThemeMetadata): ThemeMetadata {
+  const { version, remoteVersion } = theme;
+  return { ...theme, updateAvailable: remoteVersion !== null && version !== null && version < remoteVersion };
+}
+
+// After an apply: that theme is the applied, installed one; no other is applied.
+export function afterApply(list: readonly ThemeMetadata[], id: string): ThemeMetadata[] {
+  return list.map((theme) =>
+    theme.id === id
+      ? withUpdateFlag({ ...theme, isApplied: true, source: "installed", version: theme.version ?? theme.remoteVersion })
+      : { ...theme, isApplied: false },
+  );
+}
+
+// After a download: the card's entry (or the stored package's id) is now installed at the stored version.
+export function afterDownload(list: readonly ThemeMetadata[], cardId: string, stored: ThemeMetadata): ThemeMetadata[] {
+  return list.map((theme) =>
+    theme.id === cardId || theme.id === stored.id
+      ? withUpdateFlag({
+          ...theme,
+          source: "installed",
+          location: stored.location,
+          version: stored.version ?? theme.remoteVersion ?? theme.version,
+        })
+      : theme,
+  );
+}
+
+export function afterDelete(list: readonly ThemeMetadata[], id: string): ThemeMetadata[] {
+  return list.filter((theme) => theme.id !== id);
+}

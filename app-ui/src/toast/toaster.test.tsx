@@ -1,0 +1,34 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from "vitest";
+import { fireEvent, render, screen, within } from "@solidjs/testing-library";
+import { Toaster } from "./toaster";
+import { pushToast, toasts } from "./toast_store";
+import { resetApp } from "../test_kit";
+
+describe("Toaster", () => {
+  afterEach(resetApp);
+
+  it("lists toasts newest on top with the list's attributes, and dismisses one by its button", () => {
+    const view = render(() => <Toaster />);
+    const first = pushToast("Theme applied", "Aurora", "Success");
+    pushToast("Install failed", "", "Error");
+    const list = view.container.querySelector("[data-sonner-toaster]")!;
+    expect(list.closest(".toast__container")).not.toBeNull();
+    expect(Object.fromEntries([...list.attributes].filter((a) => a.name.startsWith("data-")).map((a) => [a.name, a.value]))).toEqual({
+      "data-name": "SonnerList",
+      "data-sonner-toaster": "true",
+      "data-sonner-theme": "light",
+      "data-position": "BottomRight",
+      "data-expanded": "false",
+      "data-direction": "BottomUp",
+    });
+    expect(list).toHaveClass("flex-col-reverse");
+    const items = screen.getAllByRole("status");
+    expect(items.map((el) => el.getAttribute("data-toast-id"))).toEqual([String(first), String(first + 1)]);
+    expect(items[1].querySelectorAll("p")).toHaveLength(1);
+
+    fireEvent.click(within(items[0]).getByRole("button", { name: "Dismiss" }));
+    expect(toasts().map((t) => t.title)).toEqual(["Install failed"]);
+    expect(screen.getAllByRole("status")).toHaveLength(1);
+  });
+});
