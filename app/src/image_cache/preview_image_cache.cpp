@@ -47,8 +47,11 @@ FileLocks& process_file_locks() {
   return locks;
 }
 
+// "data:{mime};base64,{bytes in Base64}", encoded straight into the address.
 std::string data_url(std::string_view mime, std::string_view bytes) {
-  return fmt::format("data:{};base64,{}", mime, crypto::base64_encode(bytes));
+  std::string url = fmt::format("data:{};base64,", mime);
+  crypto::append_base64(url, bytes);
+  return url;
 }
 
 bool is_plain_file(const std::filesystem::path& path) {

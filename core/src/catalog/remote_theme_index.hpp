@@ -17,11 +17,11 @@ namespace tintorel::catalog {
 struct RemoteThemeIndexEntry {
   std::string theme_id;
   std::string display_name;
-  std::optional<boost::json::value> version;  // any JSON value: see remote_version
-  std::optional<std::string> hero;            // preview picture URL or data URL
+  std::optional<boost::json::value> version = {};  // any JSON value: see remote_version
+  std::optional<std::string> hero = {};       // preview picture URL or data URL
   std::string theme_url;                      // the package file to download
-  std::optional<std::int64_t> created_at;     // carried, not interpreted
-  std::optional<std::int64_t> updated_at;
+  std::optional<std::int64_t> created_at = {};  // carried, not interpreted
+  std::optional<std::int64_t> updated_at = {};
 
   bool operator==(const RemoteThemeIndexEntry&) const = default;
 };
@@ -42,7 +42,7 @@ boost::json::object to_json(const RemoteThemeIndexEntry& entry);
 // The disk cache of the index: when it was fetched (seconds since 1970 UTC) and what.
 struct RemoteCatalogCache {
   std::uint64_t fetched_at = 0;
-  std::vector<RemoteThemeIndexEntry> entries;
+  std::vector<RemoteThemeIndexEntry> entries = {};
 };
 
 // {"fetchedAt": ..., "entries": [...]}, read strictly like the index.
