@@ -11,7 +11,7 @@ debian_packages=(
   clang-16 libclang-rt-16-dev
   libboost1.81-dev libboost-json1.81-dev
   libspdlog-dev libfmt-dev
-  libssl-dev libcurl4-openssl-dev
+  libssl-dev libcurl4-openssl-dev openssl
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium

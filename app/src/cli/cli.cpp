@@ -1,5 +1,6 @@
 #include "cli/cli.hpp"
 
+#include "cli/catalog_subcommands.hpp"
 #include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
@@ -87,6 +88,11 @@ constexpr Subcommand subcommands[] = {
      "input, or @PATH to read it from a file",
      invoke_subcommand},
     {"list", "list [--json]", "list the built-in and installed themes", list_subcommand},
+    {"catalog", "catalog [--force] [--json]",
+     "list the catalog's themes with what is installed\n"
+     "and what has an update; --force fetches anew",
+     catalog_subcommand},
+    {"download", "download URL", "download a theme package into the library", download_subcommand},
     {"install", "install FILE", "add a theme package file to the library", install_subcommand},
     {"delete", "delete ID", "remove an installed theme", delete_subcommand},
     {"port", "port [N]", "show the DevTools port, or set it to N", port_subcommand},
@@ -154,10 +160,12 @@ void print_help() {
   print_wrapped("Commands for invoke:", available);
   print_wrapped("Not in this version yet:", coming);
   std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
-               "On a terminal, list and status print for people; --json (or a pipe) gives JSON.\n"
+               "On a terminal, list, catalog and status print for people; --json (or a pipe) gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
                "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
-               "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it).\n";
+               "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it),\n"
+               "  TINTOREL_CATALOG_URL (the catalog server's base address),\n"
+               "  CURL_CA_BUNDLE or SSL_CERT_FILE (trusted root certificates instead of the system's).\n";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace tintorel::app {
 namespace {
 
-using Line = std::array<std::string, 5>;
+using Line = std::vector<std::string>;
 
 std::string text_of(const boost::json::value& value) {
   if (const auto* text = value.if_string()) return std::string(*text);
@@ -26,17 +26,21 @@ Line line_of(const boost::json::object& row) {
           source_label(row.at("source").as_string()), row.at("isApplied").as_bool() ? "yes" : ""};
 }
 
+Line catalog_line_of(const boost::json::object& row) {
+  return {text_of(row.at("id")),
+          text_of(row.at("name")),
+          text_of(row.at("version")),
+          text_of(row.at("remoteVersion")),
+          source_label(row.at("source").as_string()),
+          row.at("updateAvailable").as_bool() ? "yes" : "",
+          row.at("isApplied").as_bool() ? "yes" : ""};
+}
+
 std::size_t width_of(const std::string& cell) { return text::count_code_points(cell); }
 
-}  // namespace
-
-std::string theme_table(const boost::json::value& rows) {
-  const auto& array = rows.as_array();
-  if (array.empty()) return "No themes.\n";
-  std::vector<Line> lines{{"ID", "NAME", "VERSION", "SOURCE", "APPLIED"}};
-  for (const auto& row : array) lines.push_back(line_of(row.as_object()));
-
-  std::array<std::size_t, 5> widths{};
+// The lines with each column as wide as its widest cell and two spaces between.
+std::string aligned(const std::vector<Line>& lines) {
+  std::vector<std::size_t> widths(lines.front().size());
   for (const Line& line : lines) {
     for (std::size_t column = 0; column < widths.size(); ++column) {
       widths[column] = std::max(widths[column], width_of(line[column]));
@@ -53,6 +57,24 @@ std::string theme_table(const boost::json::value& rows) {
     table += text + '\n';
   }
   return table;
+}
+
+}  // namespace
+
+std::string theme_table(const boost::json::value& rows) {
+  const auto& array = rows.as_array();
+  if (array.empty()) return "No themes.\n";
+  std::vector<Line> lines{{"ID", "NAME", "VERSION", "SOURCE", "APPLIED"}};
+  for (const auto& row : array) lines.push_back(line_of(row.as_object()));
+  return aligned(lines);
+}
+
+std::string catalog_table(const boost::json::value& rows) {
+  const auto& array = rows.as_array();
+  if (array.empty()) return "The catalog lists no themes.\n";
+  std::vector<Line> lines{{"ID", "NAME", "VERSION", "CATALOG", "SOURCE", "UPDATE", "APPLIED"}};
+  for (const auto& row : array) lines.push_back(catalog_line_of(row.as_object()));
+  return aligned(lines);
 }
 
 }  // namespace tintorel::app

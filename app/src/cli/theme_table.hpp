@@ -14,4 +14,12 @@ namespace tintorel::app {
 // Columns are as wide as their widest cell (counted in characters). No rows: "No themes.\n".
 std::string theme_table(const boost::json::value& rows);
 
+// The catalog's rows the same way, with the catalog's version and whether it is an
+// update ("" when the theme is not installed):
+//   ID      NAME    VERSION  CATALOG  SOURCE     UPDATE  APPLIED
+//   ocean   Ocean   2        3        installed  yes
+//   sunset  Sunset           1        remote
+// No rows: "The catalog lists no themes.\n".
+std::string catalog_table(const boost::json::value& rows);
+
 }  // namespace tintorel::app

@@ -22,23 +22,20 @@ struct Command {
   bool available = true;
 };
 
-constexpr std::string_view fetch_remote_theme_catalog_name = "fetch_remote_theme_catalog";
-constexpr std::string_view resolve_cached_image_name = "resolve_cached_image";
 constexpr std::string_view apply_theme_name = "apply_theme";
 constexpr std::string_view restore_theme_name = "restore_theme";
-constexpr std::string_view download_theme_name = "download_theme";
 
 constexpr std::array<Command, 12> command_table{{
     {"retrieve_local_theme_list", retrieve_local_theme_list},
-    {fetch_remote_theme_catalog_name, not_available<fetch_remote_theme_catalog_name>, false},
-    {resolve_cached_image_name, not_available<resolve_cached_image_name>, false},
+    {"fetch_remote_theme_catalog", fetch_remote_theme_catalog},
+    {"resolve_cached_image", resolve_cached_image},
     {"cdp_status", cdp_status},
     {"set_window_appearance", set_window_appearance},
     {"get_cdp_port", get_cdp_port},
     {"set_cdp_port", set_cdp_port},
     {apply_theme_name, not_available<apply_theme_name>, false},
     {restore_theme_name, not_available<restore_theme_name>, false},
-    {download_theme_name, not_available<download_theme_name>, false},
+    {"download_theme", download_theme},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
 }};

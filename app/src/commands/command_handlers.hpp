@@ -23,5 +23,8 @@ Task<CommandResult> set_window_appearance(AppContext& context, const Arguments& 
 Task<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments& arguments);
 Task<CommandResult> install_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> fetch_remote_theme_catalog(AppContext& context, const Arguments& arguments);
+Task<CommandResult> resolve_cached_image(AppContext& context, const Arguments& arguments);
+Task<CommandResult> download_theme(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app

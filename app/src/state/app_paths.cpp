@@ -56,4 +56,22 @@ Result<std::filesystem::path> user_themes_dir(const AppPaths& paths) {
   return themes;
 }
 
+Result<std::filesystem::path> catalog_cache_path(const AppPaths& paths) {
+  if (!paths.local_data) return std::unexpected("app local data dir: " + paths.local_data.error());
+  const auto cache = *paths.local_data / "cache";
+  if (auto created = create_folder(cache); !created) {
+    return std::unexpected(fmt::format("create cache dir {}: {}", cache.string(), created.error()));
+  }
+  return cache / "remote-theme-index.json";
+}
+
+Result<std::filesystem::path> preview_cache_dir(const AppPaths& paths) {
+  if (!paths.local_data) return std::unexpected("app local data dir: " + paths.local_data.error());
+  const auto folder = *paths.local_data / "cache" / "preview-images";
+  if (auto created = create_folder(folder); !created) {
+    return std::unexpected(fmt::format("create preview cache dir {}: {}", folder.string(), created.error()));
+  }
+  return folder;
+}
+
 }  // namespace tintorel::app

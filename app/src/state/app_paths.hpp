@@ -26,4 +26,10 @@ Result<std::filesystem::path> settings_path(const AppPaths& paths);
 // The folder of installed themes, created when missing.
 Result<std::filesystem::path> user_themes_dir(const AppPaths& paths);
 
+// cache/remote-theme-index.json in the local data folder, creating cache/ first.
+Result<std::filesystem::path> catalog_cache_path(const AppPaths& paths);
+
+// The folder of downloaded preview pictures, cache/preview-images, created when missing.
+Result<std::filesystem::path> preview_cache_dir(const AppPaths& paths);
+
 }  // namespace tintorel::app

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace tintorel::text {
 namespace {
@@ -45,8 +47,9 @@ std::size_t sequence_length(const unsigned char* at, std::size_t left) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+std::optional<std::size_t> first_invalid_utf8(std::string_view bytes) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* at = begin;
   std::size_t left = bytes.size();
   while (left > 0) {
     if (left >= 8 && eight_ascii_bytes(at)) {
@@ -57,12 +60,33 @@ bool is_valid_utf8(std::string_view bytes) {
       --left;
     } else {
       const std::size_t length = sequence_length(at, left);
-      if (length == 0) return false;
+      if (length == 0) return static_cast<std::size_t>(at - begin);
       at += length;
       left -= length;
     }
   }
-  return true;
+  return std::nullopt;
+}
+
+bool is_valid_utf8(std::string_view bytes) { return !first_invalid_utf8(bytes); }
+
+std::string lossy_utf8_prefix(std::string_view bytes, std::size_t max_code_points) {
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  std::string text;
+  for (std::size_t count = 0; left > 0 && count < max_code_points; ++count) {
+    const std::size_t length = *at < 0x80 ? 1 : sequence_length(at, left);
+    if (length == 0) {
+      text += "\uFFFD";
+      ++at;
+      --left;
+      continue;
+    }
+    text.append(reinterpret_cast<const char*>(at), length);
+    at += length;
+    left -= length;
+  }
+  return text;
 }
 
 std::size_t count_code_points(std::string_view text) {

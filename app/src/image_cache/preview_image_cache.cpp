@@ -1,0 +1,155 @@
+#include "image_cache/preview_image_cache.hpp"
+
+#include "crypto/base64.hpp"
+#include "crypto/sha256.hpp"
+#include "http/http_get.hpp"
+#include "image_cache/image_type.hpp"
+#include "log/log.hpp"
+#include "platform/whole_file.hpp"
+#include "result.hpp"
+#include "text/trim.hpp"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace tintorel::app {
+namespace {
+
+constexpr std::string_view log_target = "tintorel_app_lib::image_cache";
+constexpr auto download_timeout = std::chrono::seconds(30);
+
+// One lock per cache file, so that two resolutions of one URL never write its
+// temporary file at the same time; a lock lives while someone holds it.
+class FileLocks {
+ public:
+  std::shared_ptr<std::mutex> lock_for(const std::string& path) {
+    std::lock_guard guard(mutex_);
+    std::erase_if(locks_, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<std::mutex>& slot = locks_[path];
+    auto lock = slot.lock();
+    if (!lock) {
+      lock = std::make_shared<std::mutex>();
+      slot = lock;
+    }
+    return lock;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::weak_ptr<std::mutex>> locks_;
+};
+
+FileLocks& process_file_locks() {
+  static FileLocks locks;
+  return locks;
+}
+
+// "data:{mime};base64,{bytes in Base64}", encoded straight into the address.
+std::string data_url(std::string_view mime, std::string_view bytes) {
+  std::string url = fmt::format("data:{};base64,", mime);
+  crypto::append_base64(url, bytes);
+  return url;
+}
+
+bool is_plain_file(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  return !error && std::filesystem::is_regular_file(status);
+}
+
+// The data URL of a cached picture, or why the file cannot serve.
+Result<std::string> read_cached(const std::filesystem::path& file) {
+  auto bytes = platform::read_whole_file(file);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  if (bytes->empty()) return std::unexpected("empty cached preview image");
+  const auto mime = sniff_image_type(*bytes);
+  if (!mime) return std::unexpected(fmt::format("cached file is not a recognized image: {}", file.string()));
+  return data_url(*mime, *bytes);
+}
+
+struct Picture {
+  std::string bytes;
+  std::string mime;
+};
+
+Result<Picture> download(const std::string& url) {
+  log::write(log::Level::info, log_target, "downloading preview image into local cache", {{"url", url}});
+  const http::Request request{.url = url, .timeout = download_timeout, .body_limit = max_preview_bytes};
+  auto response = http::get(request);
+  if (!response) return std::unexpected("preview download failed: " + response.error());
+  if (!response->success()) return std::unexpected(fmt::format("preview download HTTP {} for {}", response->status_text(), url));
+  if (response->over_limit) {
+    return std::unexpected(fmt::format("preview image too large ({} bytes, max {})", *response->over_limit, max_preview_bytes));
+  }
+  if (response->body_error) return std::unexpected("preview body: " + *response->body_error);
+  if (response->body.empty()) return std::unexpected("preview image body empty");
+  auto mime = sniff_image_type(response->body);
+  if (!mime) mime = image_type_from_header(response->content_type);
+  if (!mime) return std::unexpected(fmt::format("URL did not return a supported image type: {}", url));
+  return Picture{std::move(response->body), std::string(*mime)};
+}
+
+// The temporary file takes the cache file's place: a rename, or a copy where the
+// rename is refused.
+Result<void> commit(const std::filesystem::path& temporary, const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  std::filesystem::rename(temporary, file, error);
+  if (!error) return {};
+  std::filesystem::copy_file(temporary, file, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::remove(temporary, error);
+  if (error) return std::unexpected(fmt::format("commit preview cache {}: {}", file.string(), error.message()));
+  return {};
+}
+
+Result<std::string> download_into(const std::string& url, const std::filesystem::path& file) {
+  auto picture = download(url);
+  if (!picture) return std::unexpected(std::move(picture.error()));
+  auto temporary = file;
+  temporary.replace_extension("tmp");
+  if (auto written = platform::write_whole_file(temporary, picture->bytes); !written) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return std::unexpected("write preview cache temp: " + written.error());
+  }
+  if (auto committed = commit(temporary, file); !committed) return std::unexpected(std::move(committed.error()));
+  log::write(log::Level::info, log_target, "preview image cached",
+             {{"url", url}, {"path", file.string()}, {"bytes", std::to_string(picture->bytes.size())}, {"mime", picture->mime}});
+  return data_url(picture->mime, picture->bytes);
+}
+
+}  // namespace
+
+Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_view given) {
+  const std::string url(text::trim_whitespace(given));
+  if (url.empty()) return std::unexpected("empty image url");
+  if (url.starts_with("data:") || !(url.starts_with("https://") || url.starts_with("http://"))) return url;
+
+  const auto folder = preview_cache_dir(paths);
+  if (!folder) return std::unexpected(folder.error());
+  const auto file = *folder / crypto::sha256_hex(url);
+  const auto lock = process_file_locks().lock_for(file.string());
+  std::lock_guard turn(*lock);
+
+  if (is_plain_file(file)) {
+    auto cached = read_cached(file);
+    if (cached) {
+      log::write(log::Level::debug, log_target, "preview image cache hit", {{"url", url}, {"path", file.string()}});
+      return cached;
+    }
+    log::write(log::Level::warn, log_target, "preview image cache corrupt; re-downloading",
+               {{"path", file.string()}, {"error", cached.error()}});
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+  return download_into(url, file);
+}
+
+Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url) {
+  return runtime.run_blocking([&paths, url = std::move(url)] { return resolve_preview_image(paths, url); });
+}
+
+}  // namespace tintorel::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "result.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
+#include "state/app_paths.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tintorel::app {
+
+inline constexpr std::uint64_t max_preview_bytes = 4 * 1024 * 1024;
+
+// A preview picture's address as the window can show it. An http(s) URL (prefixes
+// compared byte for byte) becomes a data URL of the picture, downloaded once into
+// cache/preview-images under the SHA-256 of the trimmed URL; anything else (a data
+// URL, a relative path, "HTTPS://...") comes back trimmed. A cached file that is no
+// picture is deleted and downloaded again. Resolutions of one URL in this process
+// take turns. Blocking. Errors, among others:
+//   "empty image url"
+//   "preview download HTTP 404 Not Found for {url}"
+//   "preview image too large ({bytes} bytes, max 4194304)"
+//   "URL did not return a supported image type: {url}"
+Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_view url);
+
+// The same on the blocking pool.
+Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url);
+
+}  // namespace tintorel::app

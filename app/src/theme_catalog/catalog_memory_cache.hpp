@@ -1,0 +1,27 @@
+#pragma once
+
+#include "catalog/remote_theme_index.hpp"
+
+#include <memory>
+#include <mutex>
+
+namespace tintorel::app {
+
+// The last catalog index this process fetched (or read from the disk cache), with
+// when it was fetched. Safe to use from several threads; the lock is held only to
+// read or replace the slot.
+class CatalogMemoryCache {
+ public:
+  std::shared_ptr<const catalog::RemoteCatalogCache> get() const;
+  void put(std::shared_ptr<const catalog::RemoteCatalogCache> catalog);
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<const catalog::RemoteCatalogCache> catalog_;
+};
+
+// The cache of this process, shared by every command.
+CatalogMemoryCache& process_catalog_memory_cache();
+
+}  // namespace tintorel::app

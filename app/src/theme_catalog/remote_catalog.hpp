@@ -1,0 +1,33 @@
+#pragma once
+
+#include "result.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
+#include "state/app_paths.hpp"
+#include "state/settings_store.hpp"
+#include "theme_catalog/catalog_index.hpp"
+#include "theme_catalog/summary_cache.hpp"
+#include "theme_catalog/theme_metadata.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace tintorel::app {
+
+// What the catalog reads of this machine: the folders, the settings, the library.
+struct CatalogLibrary {
+  const AppPaths& paths;
+  SettingsStore& settings;
+  std::optional<std::filesystem::path> builtin_dir;
+  SummaryCache& summaries;
+};
+
+// The catalog's rows: the index (catalog_index) merged with the local library
+// (merge_catalog), each remote preview picture turned into a data URL through the
+// preview cache, all at once; a picture that cannot be had keeps its URL (logged).
+// The errors are catalog_index's.
+Task<Result<std::vector<ThemeMetadata>>> fetch_remote_catalog(Runtime& runtime, CatalogLibrary library,
+                                                              CatalogMemoryCache& memory, CatalogIndexRequest request);
+
+}  // namespace tintorel::app

@@ -1,0 +1,173 @@
+#include "http/http_get.hpp"
+
+#include "result.hpp"
+#include "text/ascii.hpp"
+
+#include <boost/beast/http/status.hpp>
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace tintorel::http {
+namespace {
+
+// What the callbacks gather while curl runs one request.
+struct Transfer {
+  const Request& request;
+  Response response;
+  bool head_complete = false;
+  bool stopped_at_limit = false;
+};
+
+std::string_view without_line_end(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return line;
+}
+
+std::string_view trim_spaces(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The value of "Name: value" when the line's name is `name` (any case).
+std::optional<std::string_view> header_value(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+  if (text::to_ascii_lowercase(line.substr(0, name.size())) != name) return std::nullopt;
+  return trim_spaces(line.substr(name.size() + 1));
+}
+
+std::optional<std::uint64_t> parse_length(std::string_view digits) {
+  std::uint64_t length = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return length;
+}
+
+// One line of a response head; every response of a redirect chain starts afresh with
+// its status line. Returning fewer bytes than given stops the transfer.
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  Response& response = transfer.response;
+  const std::size_t bytes = size * count;
+  const std::string_view line = without_line_end(std::string_view(data, bytes));
+
+  if (line.starts_with("HTTP/")) {
+    const auto space = line.find(' ');
+    int status = 0;
+    if (space != std::string_view::npos) std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
+    response = Response{.status = status};
+    transfer.head_complete = false;
+  } else if (const auto length = header_value(line, "content-length")) {
+    response.content_length = parse_length(*length);
+  } else if (const auto type = header_value(line, "content-type")) {
+    response.content_type = std::string(*type);
+  } else if (line.empty()) {
+    transfer.head_complete = true;
+    if (response.success() && response.content_length && *response.content_length > transfer.request.body_limit) {
+      response.over_limit = response.content_length;
+      transfer.stopped_at_limit = true;
+      return 0;
+    }
+  }
+  return bytes;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  std::string& body = transfer.response.body;
+  const std::size_t bytes = size * count;
+  if (body.size() + bytes > transfer.request.body_limit) {
+    transfer.response.over_limit = body.size() + bytes;
+    transfer.stopped_at_limit = true;
+    return 0;
+  }
+  body.append(data, bytes);
+  return bytes;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  if (transfer.head_complete) {
+    transfer.request.progress(static_cast<std::uint64_t>(received), transfer.response.content_length);
+  }
+  return 0;
+}
+
+// A file of trusted root certificates that replaces the system's, by the convention
+// curl's own tool follows (a test CA, a company's inspecting proxy).
+const char* ca_bundle_override() {
+  for (const char* name : {"CURL_CA_BUNDLE", "SSL_CERT_FILE"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+void initialise_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+void configure(CURL* curl, Transfer& transfer, char* error_buffer) {
+  const Request& request = transfer.request;
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "tintorel/" TINTOREL_VERSION);
+  if (const char* bundle = ca_bundle_override()) curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  if (request.progress) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  }
+}
+
+}  // namespace
+
+std::string Response::status_text() const {
+  return fmt::format("{} {}", status, reason);
+}
+
+Result<Response> get(const Request& request) {
+  initialise_curl_once();
+  const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return std::unexpected("could not start an HTTP transfer");
+  Transfer transfer{.request = request, .response = {}};
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  configure(curl.get(), transfer, error_buffer);
+
+  const CURLcode code = curl_easy_perform(curl.get());
+  Response& response = transfer.response;
+  response.reason = std::string(boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(response.status)));
+  if (transfer.stopped_at_limit) {
+    response.body = std::string();
+    return std::move(response);
+  }
+  if (code == CURLE_OK) return std::move(response);
+  const std::string reason = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+  if (!transfer.head_complete) return std::unexpected(reason);
+  response.body = std::string();
+  response.body_error = reason;
+  return std::move(response);
+}
+
+}  // namespace tintorel::http

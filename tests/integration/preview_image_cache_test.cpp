@@ -1,0 +1,142 @@
+#include "crypto/sha256.hpp"
+#include "image_cache/preview_image_cache.hpp"
+#include "log_capture.hpp"
+#include "run_task.hpp"
+#include "scripted_server.hpp"
+#include "temp_dir.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace tintorel::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr std::string_view gif = "GIF89a";  // Base64 "R0lGODlh"
+
+class PreviewImageCacheTest : public ::testing::Test {
+ protected:
+  Result<std::string> resolve(std::string_view url) { return app::resolve_preview_image(paths, url); }
+  std::filesystem::path cached_file(const std::string& url) const { return folder() / crypto::sha256_hex(url); }
+  std::filesystem::path folder() const { return home / "local-data/cache/preview-images"; }
+  std::size_t files_in_cache() const {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder())) ++count;
+    return count;
+  }
+
+  TempDir home;
+  app::AppPaths paths = app::AppPaths::inside(home.path());
+  ScriptedServer server;
+};
+
+TEST_F(PreviewImageCacheTest, DownloadsOnceAndServesTheCachedFileWithOrWithoutSpacesAround) {
+  server.route("/hero.gif", Route{.body = std::string(gif)});
+  const std::string url = server.url("/hero.gif");
+  LogCapture log("debug");
+
+  EXPECT_EQ(resolve("  " + url + "\n"), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(read_file(cached_file(url)), gif);
+  EXPECT_EQ(resolve(url), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(server.requests("/hero.gif"), 1);
+  EXPECT_THAT(log.text(), HasSubstr("preview image cache hit"));
+  EXPECT_EQ(files_in_cache(), 1u);
+}
+
+TEST_F(PreviewImageCacheTest, AnythingButAnHttpUrlComesBackTrimmedWithoutARequest) {
+  const struct {
+    std::string given, expected;
+  } cases[] = {
+      {" data:image/png;base64,QUJD ", "data:image/png;base64,QUJD"},
+      {"images/hero.png", "images/hero.png"},
+      {"HTTPS://127.0.0.1/hero.png", "HTTPS://127.0.0.1/hero.png"},
+      {"\tftp://127.0.0.1/hero.png", "ftp://127.0.0.1/hero.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resolve(c.given), c.expected) << c.given;
+  EXPECT_EQ(resolve("  "), std::unexpected(std::string("empty image url")));
+  EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(PreviewImageCacheTest, RefusedAnswersLeaveNothingInTheCache) {
+  server.route("/page.html", Route{.headers = {{"Content-Type", "text/html"}}, .body = "<html></html>"});
+  server.route("/empty.png", Route{.headers = {{"Content-Type", "image/png"}}});
+  const struct {
+    std::string target, error;
+  } cases[] = {
+      {"/missing.png", "preview download HTTP 404 Not Found for {}"},
+      {"/page.html", "URL did not return a supported image type: {}"},
+      {"/empty.png", "preview image body empty"},
+  };
+  for (const auto& c : cases) {
+    const std::string url = server.url(c.target);
+    EXPECT_EQ(resolve(url), std::unexpected(fmt::format(fmt::runtime(c.error), url))) << c.target;
+  }
+  EXPECT_EQ(files_in_cache(), 0u);
+}
+
+TEST_F(PreviewImageCacheTest, APictureOverFourMebibytesIsStoppedAsSoonAsThatIsKnown) {
+  // Announced: refused on the head alone, though the body would never come.
+  server.route("/announced.gif", Route{.body = std::string(gif), .announced_length = 5'000'000, .stall = true});
+  server.route("/unannounced.gif", Route{.body = std::string(gif) + std::string(app::max_preview_bytes, 'x'), .omit_length = true});
+  server.route("/endless.gif", Route{.body = std::string(gif), .endless = true});
+
+  EXPECT_EQ(resolve(server.url("/announced.gif")),
+            std::unexpected(std::string("preview image too large (5000000 bytes, max 4194304)")));
+  for (const std::string target : {"/unannounced.gif", "/endless.gif"}) {
+    const auto refused = resolve(server.url(target));
+    ASSERT_FALSE(refused) << target;
+    EXPECT_THAT(refused.error(), ::testing::MatchesRegex(R"(preview image too large \([0-9]+ bytes, max 4194304\))"));
+    std::uint64_t received = 0;
+    std::sscanf(refused.error().c_str(), "preview image too large (%lu", &received);
+    EXPECT_GT(received, app::max_preview_bytes) << target;
+    EXPECT_LT(received, app::max_preview_bytes + 1024 * 1024) << target;
+  }
+  EXPECT_LT(server.endless_bytes_sent(), 3 * app::max_preview_bytes);
+  EXPECT_EQ(files_in_cache(), 0u);
+}
+
+TEST_F(PreviewImageCacheTest, ACorruptCachedFileIsReplacedByAFreshDownload) {
+  server.route("/hero.gif", Route{.body = std::string(gif)});
+  const std::string url = server.url("/hero.gif");
+  ASSERT_TRUE(resolve(url));
+  write_file(cached_file(url), "");
+  LogCapture log("debug");
+
+  EXPECT_EQ(resolve(url), "data:image/gif;base64,R0lGODlh");
+  EXPECT_THAT(log.text(), HasSubstr("preview image cache corrupt; re-downloading"));
+  EXPECT_THAT(log.text(), HasSubstr("empty cached preview image"));
+  EXPECT_EQ(read_file(cached_file(url)), gif);
+  EXPECT_EQ(server.requests("/hero.gif"), 2);
+}
+
+TEST_F(PreviewImageCacheTest, AnUnrecognisedPictureTakesItsTypeFromTheHeaderAndIsFetchedEachTime) {
+  server.route("/odd", Route{.headers = {{"Content-Type", "Image/PNG; charset=binary"}}, .body = "ab"});
+  const std::string url = server.url("/odd");
+  EXPECT_EQ(resolve(url), "data:image/png;base64,YWI=");
+  EXPECT_EQ(read_file(cached_file(url)), "ab");
+  EXPECT_EQ(resolve(url), "data:image/png;base64,YWI=");
+  EXPECT_EQ(server.requests("/odd"), 2);
+}
+
+TEST_F(PreviewImageCacheTest, ResolutionsOfOneUrlTakeTurnsSoOnlyTheFirstDownloads) {
+  server.route("/hero.gif", Route{.body = std::string(gif)});
+  const std::string url = server.url("/hero.gif");
+  Runtime runtime(2, 8);
+  std::vector<std::future<Result<std::string>>> resolutions;
+  for (int i = 0; i < 8; ++i) {
+    resolutions.push_back(boost::asio::co_spawn(runtime.executor(), app::resolve_preview_image_async(runtime, paths, url),
+                                                boost::asio::use_future));
+  }
+  for (auto& resolution : resolutions) EXPECT_EQ(resolution.get(), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(server.requests("/hero.gif"), 1);
+  EXPECT_EQ(files_in_cache(), 1u);
+}
+
+}  // namespace
+}  // namespace tintorel::testing
