@@ -15,6 +15,7 @@ debian_packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium
+  libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver x11-utils
 )
 
 missing=()
