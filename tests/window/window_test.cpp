@@ -4,6 +4,7 @@
 #include "counting_server.hpp"
 #include "process.hpp"
 #include "temp_dir.hpp"
+#include "tintorel_binary.hpp"
 #include "web_driver.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -59,6 +60,16 @@ bool eventually(Condition done, std::chrono::milliseconds limit = 20s) {
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+TEST(WindowlessStart, SaysInOneLineThatThereIsNoDisplayAndExitsOne) {
+  testing::TempDir home;
+  const testing::TintorelBinary tintorel(home);
+  const auto run = tintorel.run({}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "tintorel: cannot open a display for the window; the command line works without one (see 'tintorel "
+            "--help').\n");
 }
 
 class Window : public ::testing::Test {
@@ -131,6 +142,23 @@ TEST_F(Window, InvokeAnswersWithTheCommandsValueOrItsErrorText) {
   EXPECT_EQ(invoke("no_such_command", "{}"), (boost::json::value{{"error", refusal}}));
   EXPECT_EQ(invoke("set_cdp_port", "{port: 80}"),
             (boost::json::value{{"error", "invalid port 80 (use 1024\u201365535)"}}));
+}
+
+TEST_F(Window, OnlyTheMainFrameOfOurPageReachesTheBridge) {
+  // A frame, even of our own page, gets no bridge, and no world of the page's code
+  // holds the message handler.
+  const auto reach = driver_->run(
+      "const frame = document.createElement('iframe');"
+      "const loaded = new Promise((done) => { frame.onload = done; });"
+      "frame.src = 'index.html';"
+      "document.body.append(frame);"
+      "await loaded;"
+      "const inside = frame.contentWindow;"
+      "const seen = [inside.location.href, typeof inside.__TINTOREL_BRIDGE__,"
+      "  typeof inside.webkit?.messageHandlers?.tintorel, typeof window.webkit?.messageHandlers?.tintorel];"
+      "frame.remove();"
+      "return seen;");
+  EXPECT_EQ(reach, (boost::json::array{"tintorel://app/index.html", "undefined", "undefined", "undefined"}));
 }
 
 TEST_F(Window, SettlesCallsInFlightTogether) {
