@@ -39,6 +39,7 @@ echo "==> build/release: benchmark smoke run"
 node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
+TINTOREL_BENCH_ROUNDS=1 xvfb-run -a build/release/bench/window_startup
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
 # ThreadSanitizer does not model the fences inside Asio's reference counts;
