@@ -114,12 +114,7 @@ WebKitWebView* GtkShell::create_view() {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_close), window_);
-  g_signal_connect(view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
-                     log::warn(log_target, "the page's process ended; loading the page again");
-                     webkit_web_view_load_uri(view, page_address);
-                   }),
-                   nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_page_process_ended), this);
   return view;
 }
 
@@ -211,7 +206,23 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
 
 void GtkShell::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_STARTED) static_cast<GtkShell*>(self)->events_.forget_listeners();
-  if (event == WEBKIT_LOAD_FINISHED) log::debug(log_target, "the page has loaded");
+  if (event == WEBKIT_LOAD_FINISHED) {
+    static_cast<GtkShell*>(self)->page_loaded_ = true;
+    log::debug(log_target, "the page has loaded");
+  }
+}
+
+void GtkShell::on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self) {
+  auto& shell = *static_cast<GtkShell*>(self);
+  // Once per loaded page, so that a page whose process cannot even start does not
+  // loop.
+  if (!shell.page_loaded_) {
+    log::error(log_target, "the page's process ended before the page had loaded");
+    return;
+  }
+  shell.page_loaded_ = false;
+  log::warn(log_target, "the page's process ended; loading the page again");
+  webkit_web_view_load_uri(view, page_address);
 }
 
 gboolean GtkShell::on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer self) {

@@ -60,6 +60,7 @@ class GtkShell final : public Shell {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
 
@@ -71,6 +72,7 @@ class GtkShell final : public Shell {
   GtkCssProvider* window_style_ = nullptr;
   std::atomic<bool> window_open_ = false;
   std::optional<Press> press_;
+  bool page_loaded_ = false;
   PageEvents events_;
   std::unique_ptr<PageBridge> bridge_;
 };
