@@ -16,6 +16,7 @@ debian_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium
   fonts-noto-cjk  # the page's layout test in Chinese, Japanese and Korean
+  libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver x11-utils
 )
 
 missing=()

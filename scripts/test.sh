@@ -34,7 +34,8 @@ build_and_test() {
   echo "==> ${dir}: build"
   cmake --build "$dir" -j "$jobs"
   echo "==> ${dir}: test (${label:-all})"
-  (cd "$dir" && ctest -j "$jobs" --output-on-failure ${label:+-L "$label"})
+  # The window's tests need a display: a virtual one of their own.
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1400x900x24" ctest -j "$jobs" --output-on-failure ${label:+-L "$label"})
 }
 
 build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -46,7 +47,8 @@ node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
 (cd app-ui && TINTOREL_BENCH_ROUNDS=1 npm run bench)
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+TINTOREL_BENCH_ROUNDS=1 xvfb-run -a build/release/bench/window_startup
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
 # ThreadSanitizer does not model the fences inside Asio's reference counts;
 # tests/tsan.supp names the one report they cause.

@@ -150,7 +150,7 @@ void print_wrapped(std::string_view lead, std::span<const std::string_view> word
 void print_help() {
   std::cout << fmt::format("{} {}: custom visual themes for the Codex desktop app\n\nUsage:\n", product_name,
                            app_version);
-  print_entry("", "start the program; this version has no window\nyet and watches Codex's DevTools port until\nCtrl-C");
+  print_entry("", "open the program's window (needs a display)");
   for (const Subcommand& subcommand : subcommands) print_entry(subcommand.synopsis, subcommand.description);
   print_entry("--help | --version", "");
   std::cout << '\n';

@@ -1,38 +1,64 @@
 #include "startup/program.hpp"
 
 #include "codex_launch/system_codex_launcher.hpp"
+#include "commands/command_bridge.hpp"
+#include "shell/gtk_shell.hpp"
 #include "startup/startup.hpp"
-#include "shell/headless_shell.hpp"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
+#include <boost/asio/co_spawn.hpp>
 
-#include <csignal>
 #include <iostream>
 
 namespace tintorel::app {
+namespace {
 
-// This build has no window yet: the program runs its start sequence and background
-// work until it is interrupted.
+// The page's `invoke`: each call a task of its own on the runtime.
+CommandCall command_call(AppContext& context) {
+  return [&context](std::string name, boost::json::value arguments, std::function<void(CallOutcome)> settle) {
+    boost::asio::co_spawn(context.runtime.executor(), invoke(context, std::move(name), std::move(arguments)),
+                          [settle = std::move(settle)](std::exception_ptr failure,
+                                                       std::expected<boost::json::value, CommandError> outcome) {
+                            if (failure) return settle(std::unexpected(std::string("the command stopped unexpectedly")));
+                            if (!outcome) return settle(std::unexpected(std::move(outcome.error().text)));
+                            settle(std::move(*outcome));
+                          });
+  };
+}
+
+}  // namespace
+
 int run_program() {
+  SystemLinkOpener links;
+  return run_program(WindowOptions{.page = product_page_assets(), .links = links});
+}
+
+int run_program(WindowOptions window) {
   AppPaths paths = AppPaths::from_system();
   const LoggingSetup logging = configure_logging(ConsoleStream::standard_output, paths);
+  if (!GtkShell::display_available()) {
+    std::cerr << "tintorel: cannot open a display for the window; the command line works without one "
+                 "(see 'tintorel --help').\n";
+    return 1;
+  }
   Runtime runtime;
-  HeadlessShell shell;
+  // The shell with its services: the link opener of `window` and the log records' way
+  // to the page. The update flow starts with the background work.
+  GtkShell shell(window);
+  logging.page_sink->attach([&shell](std::string_view target, std::string_view level, std::string_view line) {
+    shell.forward_log(target, level, line);
+  });
   SystemCodexLauncher launcher(runtime, paths);
-  auto context = run_setup(runtime, shell, launcher, std::move(paths), logging);
-  start_background_work(*context);
-
-  std::cerr << "tintorel: this build has no window yet; running in the background until Ctrl-C.\n"
-               "See 'tintorel --help' for the command line.\n";
-  boost::asio::io_context main_loop;
-  boost::asio::signal_set stop_signals(main_loop, SIGINT, SIGTERM);
-  stop_signals.async_wait([&](const boost::system::error_code&, int) { main_loop.stop(); });
-  main_loop.run();
-
-  // The runtime's threads use the context and the shell: they end before those go.
+  std::unique_ptr<AppContext> context;
+  const int status = shell.run([&] {
+    context = run_setup(runtime, shell, launcher, std::move(paths), logging);
+    start_background_work(*context);
+    return command_call(*context);
+  });
+  // The runtime's threads and the logger use the context and the shell: they end, or
+  // let go, before those go.
   runtime.shutdown();
-  return 0;
+  logging.page_sink->attach(nullptr);
+  return status;
 }
 
 }  // namespace tintorel::app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "shell/page_bridge.hpp"
+#include "shell/page_events.hpp"
+#include "shell/shell.hpp"
+#include "shell/window_options.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <optional>
+
+namespace tintorel::app {
+
+// The program's window on Linux: GTK 4 with a WebKitGTK 6.0 web view showing the page
+// from our scheme, its bridge, its events and log records. Construct and run it on the
+// thread that owns GTK; emit and set_background may be called from any thread.
+class GtkShell final : public Shell {
+ public:
+  explicit GtkShell(WindowOptions options);
+  ~GtkShell() override;
+  GtkShell(const GtkShell&) = delete;
+  GtkShell& operator=(const GtkShell&) = delete;
+
+  // False when no display can be opened.
+  static bool display_available();
+
+  // Opens the window, calls `setup` (which returns what runs the page's commands),
+  // loads the page and runs the event loop until the window closes or the process is
+  // asked to end. Returns the exit status.
+  int run(std::function<CommandCall()> setup);
+
+  void emit(std::string_view event, const boost::json::value& payload) override;
+  // Sends a log record to the page as the event "log"; from any thread, even under the
+  // logger's lock: it neither logs nor waits for the GTK thread.
+  void forward_log(std::string_view target, std::string_view level, std::string_view line);
+  bool has_main_window() const override { return window_open_; }
+  Result<void> set_background(Colour colour) override;
+
+ private:
+  struct Press {
+    GdkDevice* device;
+    guint button;
+    double x, y;
+    guint32 time;
+  };
+
+  static void on_activate(GtkApplication* application, gpointer self);
+  void open_window();
+  WebKitWebView* create_view();
+  void paint(Colour colour);
+  void start_dragging();
+  void toggle_maximize();
+  void deliver(const std::string& batch);
+
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self);
+  static gboolean on_window_event(GtkEventControllerLegacy*, GdkEvent* event, gpointer self);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+
+  WindowOptions options_;
+  std::function<CommandCall()> setup_;
+  GtkApplication* application_ = nullptr;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  GtkCssProvider* window_style_ = nullptr;
+  std::atomic<bool> window_open_ = false;
+  std::optional<Press> press_;
+  bool page_loaded_ = false;
+  PageEvents events_;
+  std::unique_ptr<PageBridge> bridge_;
+};
+
+}  // namespace tintorel::app
