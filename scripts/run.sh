@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh >&2
+# The window shows the interface built into the program: build it before configuring.
+(cd app-ui && npm run build) >&2
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release --target tintorel -j "$(nproc)" >&2
 exec build/release/app/tintorel "$@"

@@ -38,9 +38,12 @@ build_and_test() {
   (cd "$dir" && xvfb-run -a -s "-screen 0 1400x900x24" ctest -j "$jobs" --output-on-failure ${label:+-L "$label"})
 }
 
+# The interface first: the program builds its files in when it is configured.
+echo "==> app-ui: build"
+(cd app-ui && npm run build)
 build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "==> app-ui: build, component tests, browser tests"
-(cd app-ui && npm run build && npm test && npm run e2e)
+echo "==> app-ui: component tests, browser tests"
+(cd app-ui && npm test && npm run e2e)
 if $quick; then exit 0; fi
 echo "==> build/release: benchmark smoke run"
 node bench/evaluate_roundtrip.mjs --quick --build=build/release
