@@ -1,0 +1,38 @@
+#pragma once
+
+#include "codex_config/toml_line.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintorel::app {
+
+// A Codex config text as a list of sections: the lines before the first table header,
+// then each header with the lines up to the next one. Lines inside multi-line strings
+// and arrays are never headers. Joining the sections gives the text back with "\n"
+// line endings:
+//   "a = 1\r\n[desktop]\r\nb = 2"  ->  "a = 1\n[desktop]\nb = 2\n"
+struct ConfigSection {
+  std::string header;  // the header line as written back; empty for the first section
+  // The table the header names; empty for the first section and for headers that
+  // cannot be read.
+  std::vector<std::string> table;
+  bool array_of_tables = false;  // [[table]]
+  std::string body;  // its lines, each followed by "\n"
+};
+
+std::vector<ConfigSection> split_sections(std::string_view text);
+std::string join_sections(const std::vector<ConfigSection>& sections);
+
+// One statement of a section body: a line with the lines that continue its value,
+// each followed by its "\n".
+struct BodyStatement {
+  TomlLine first;
+  std::string_view text;
+};
+
+std::vector<BodyStatement> body_statements(std::string_view body);
+
+}  // namespace tintorel::app
