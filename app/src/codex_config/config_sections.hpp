@@ -15,15 +15,23 @@ namespace tintorel::app {
 // line endings:
 //   "a = 1\r\n[desktop]\r\nb = 2"  ->  "a = 1\n[desktop]\nb = 2\n"
 struct ConfigSection {
+  // The tables the appearance settings care about.
+  enum class Table {
+    none,               // the lines before the first header
+    desktop,            // [desktop]
+    legacy_chrome,      // [desktop.appearanceLightChromeTheme] and the tables below it
+    array_of_desktops,  // [[desktop]]
+    other,
+  };
+
   std::string header;  // the header line as written back; empty for the first section
-  // The table the header names; empty for the first section and for headers that
-  // cannot be read.
-  std::vector<std::string> table;
-  bool array_of_tables = false;  // [[table]]
+  Table table = Table::none;
   std::string body;  // its lines, each followed by "\n"
 };
 
 std::vector<ConfigSection> split_sections(std::string_view text);
+// Only the [desktop] and legacy chrome sections of `text`, as split_sections gives them.
+std::vector<ConfigSection> appearance_sections(std::string_view text);
 std::string join_sections(const std::vector<ConfigSection>& sections);
 
 // One statement of a section body: a line with the lines that continue its value,

@@ -9,26 +9,23 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view desktop = "desktop";
-
 bool sets(const BodyStatement& statement, std::string_view key) {
-  return statement.first.kind == TomlLine::Kind::setting && statement.first.key.front() == key;
+  return statement.first.kind == TomlLine::Kind::setting && statement.first.key[0] == key;
 }
 
 // An appearance setting above the first table, where Codex would not read it: only
 // the plain form at the start of a line is taken for one.
 bool misplaced_appearance_setting(const BodyStatement& statement) {
   return std::ranges::any_of(appearance_keys, [&](std::string_view key) {
-    return sets(statement, key) && statement.first.key.size() == 1 && statement.text.starts_with(key);
+    return sets(statement, key) && statement.first.key_parts == 1 && statement.text.starts_with(key);
   });
 }
 
 bool sets_desktop_without_header(const std::vector<ConfigSection>& sections) {
-  const bool array_of_desktops = std::ranges::any_of(sections, [](const ConfigSection& section) {
-    return section.array_of_tables && section.table.size() == 1 && section.table.front() == desktop;
-  });
+  const bool array_of_desktops = std::ranges::any_of(
+      sections, [](const ConfigSection& section) { return section.table == ConfigSection::Table::array_of_desktops; });
   const auto top = body_statements(sections.front().body);
-  return array_of_desktops || std::ranges::any_of(top, [](const BodyStatement& s) { return sets(s, desktop); });
+  return array_of_desktops || std::ranges::any_of(top, [](const BodyStatement& s) { return sets(s, "desktop"); });
 }
 
 void remove_misplaced_settings(ConfigSection& top) {
@@ -63,13 +60,10 @@ void add_desktop_table(std::vector<ConfigSection>& sections) {
 
 }  // namespace
 
-bool is_desktop_table(const ConfigSection& section) {
-  return !section.array_of_tables && section.table.size() == 1 && section.table.front() == desktop;
-}
+bool is_desktop_table(const ConfigSection& section) { return section.table == ConfigSection::Table::desktop; }
 
 bool is_legacy_chrome_table(const ConfigSection& section) {
-  return !section.array_of_tables && section.table.size() >= 2 && section.table[0] == desktop &&
-         section.table[1] == chrome_theme_key;
+  return section.table == ConfigSection::Table::legacy_chrome;
 }
 
 Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections) {
@@ -111,8 +105,8 @@ std::string with_line_appended(std::string_view body, std::string_view line) {
   return appended;
 }
 
-std::optional<std::string> desktop_appearance_theme(std::string_view config_text) {
-  for (const ConfigSection& section : split_sections(config_text)) {
+std::optional<std::string> desktop_appearance_theme(const std::vector<ConfigSection>& sections) {
+  for (const ConfigSection& section : sections) {
     if (!is_desktop_table(section)) continue;
     for (const BodyStatement& statement : body_statements(section.body)) {
       if (!sets(statement, appearance_theme_key)) continue;

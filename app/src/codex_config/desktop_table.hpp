@@ -33,8 +33,8 @@ std::string setting_lines(std::string_view body, std::string_view key);
 // `body` with white space at its end removed and `line` added as its last line.
 std::string with_line_appended(std::string_view body, std::string_view line);
 
-// The value of appearanceTheme in the [desktop] table as written (the text after
+// The value of appearanceTheme in the [desktop] tables as written (the text after
 // "=", trimmed); none when it is not set.
-std::optional<std::string> desktop_appearance_theme(std::string_view config_text);
+std::optional<std::string> desktop_appearance_theme(const std::vector<ConfigSection>& sections);
 
 }  // namespace tintorel::app

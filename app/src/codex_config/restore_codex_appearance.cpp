@@ -31,7 +31,7 @@ std::string legacy_chrome_tables(const std::vector<ConfigSection>& backup) {
 }  // namespace
 
 Result<std::string> config_restored(std::string_view config_text, std::string_view backup_text) {
-  const std::vector<ConfigSection> backup = split_sections(backup_text);
+  const std::vector<ConfigSection> backup = appearance_sections(backup_text);
   const std::string legacy_tables = legacy_chrome_tables(backup);
   const auto backup_desktop = std::ranges::find_if(backup, is_desktop_table);
 

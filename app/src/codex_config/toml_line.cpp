@@ -1,5 +1,7 @@
 #include "codex_config/toml_line.hpp"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace tintorel::app {
@@ -7,6 +9,24 @@ namespace {
 
 constexpr std::string_view basic_delimiter = "\"\"\"";
 constexpr std::string_view literal_delimiter = "'''";
+
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet byte_set(std::string_view members) {
+  ByteSet set{};
+  for (const char c : members) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+// The characters scanning stops at: in a value, and in a basic string.
+constexpr ByteSet value_specials = byte_set("#\"'[]{}");
+constexpr ByteSet basic_string_specials = byte_set("\\\"");
+
+// The first index from `i` on that holds one of `specials`, or the end.
+std::size_t skip_plain(std::string_view text, std::size_t i, const ByteSet& specials) {
+  while (i < text.size() && !specials[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
 
 std::size_t skip_blanks(std::string_view text, std::size_t i) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -20,14 +40,9 @@ bool is_bare_key_char(char c) {
 // Just past the quote that closes a basic string whose text begins at `i`; npos when
 // the line ends first.
 std::size_t end_of_basic_string(std::string_view text, std::size_t i) {
-  while (i < text.size()) {
-    if (text[i] == '\\') {
-      i += 2;
-    } else if (text[i] == '"') {
-      return i + 1;
-    } else {
-      ++i;
-    }
+  for (i = skip_plain(text, i, basic_string_specials); i < text.size(); i = skip_plain(text, i, basic_string_specials)) {
+    if (text[i] == '"') return i + 1;
+    i += 2;  // an escape
   }
   return std::string_view::npos;
 }
@@ -41,8 +56,14 @@ std::size_t quote_run(std::string_view text, std::size_t i, char quote) {
 }
 
 struct KeyPath {
-  std::vector<std::string> parts;
+  std::array<std::string_view, 2> first{};
+  std::size_t parts = 0;
   std::size_t end = 0;  // past the key and the blanks after it
+
+  void add(std::string_view part) {
+    if (parts < first.size()) first[parts] = part;
+    ++parts;
+  }
 };
 
 // The dotted key at `i`: bare parts and quoted ones; escapes stay as written.
@@ -55,16 +76,16 @@ std::optional<KeyPath> read_key_path(std::string_view text, std::size_t i) {
     if (text[i] == '"') {
       i = end_of_basic_string(text, i + 1);
       if (i == std::string_view::npos) return std::nullopt;
-      path.parts.emplace_back(text.substr(start + 1, i - start - 2));
+      path.add(text.substr(start + 1, i - start - 2));
     } else if (text[i] == '\'') {
       i = text.find('\'', i + 1);
       if (i == std::string_view::npos) return std::nullopt;
-      path.parts.emplace_back(text.substr(start + 1, i - start - 1));
+      path.add(text.substr(start + 1, i - start - 1));
       ++i;
     } else {
       while (i < text.size() && is_bare_key_char(text[i])) ++i;
       if (i == start) return std::nullopt;
-      path.parts.emplace_back(text.substr(start, i - start));
+      path.add(text.substr(start, i - start));
     }
     i = skip_blanks(text, i);
     if (i < text.size() && text[i] == '.') {
@@ -86,7 +107,8 @@ TomlLine read_header(std::string_view line, std::size_t i) {
   if (!path || !line.substr(path->end).starts_with(close)) return header;
   const std::size_t rest = skip_blanks(line, path->end + close.size());
   if (rest < line.size() && line[rest] != '#') return header;
-  header.key = path->parts;
+  header.key = path->first;
+  header.key_parts = path->parts;
   return header;
 }
 
@@ -109,7 +131,12 @@ TomlLine TomlLineReader::read(std::string_view line) {
     return TomlLine{};
   }
   scan(line.substr(path->end + 1));
-  return TomlLine{.kind = TomlLine::Kind::setting, .key = path->parts, .value_start = path->end + 1};
+  TomlLine setting;
+  setting.kind = TomlLine::Kind::setting;
+  setting.key = path->first;
+  setting.key_parts = path->parts;
+  setting.value_start = path->end + 1;
+  return setting;
 }
 
 // Follows strings, comments and brackets through `text` so that the next line is
@@ -118,6 +145,8 @@ void TomlLineReader::scan(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (inside_ == Inside::basic_string) {
+      i = skip_plain(text, i, basic_string_specials);
+      if (i >= text.size()) return;
       if (text[i] == '\\') {
         i += 2;
       } else if (text.substr(i).starts_with(basic_delimiter)) {
@@ -129,14 +158,14 @@ void TomlLineReader::scan(std::string_view text) {
       continue;
     }
     if (inside_ == Inside::literal_string) {
-      if (text.substr(i).starts_with(literal_delimiter)) {
-        i += quote_run(text, i, '\'');
-        inside_ = Inside::value;
-      } else {
-        ++i;
-      }
+      const std::size_t close = text.find(literal_delimiter, i);
+      if (close == std::string_view::npos) return;
+      i = close + quote_run(text, close, '\'');
+      inside_ = Inside::value;
       continue;
     }
+    i = skip_plain(text, i, value_specials);
+    if (i >= text.size()) return;
     switch (text[i]) {
       case '#':
         return;
@@ -161,12 +190,8 @@ void TomlLineReader::scan(std::string_view text) {
         ++depth_;
         ++i;
         break;
-      case ']':
-      case '}':
+      default:  // ] and }
         if (depth_ > 0) --depth_;
-        ++i;
-        break;
-      default:
         ++i;
     }
   }

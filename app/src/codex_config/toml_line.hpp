@@ -1,9 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tintorel::app {
 
@@ -17,9 +16,11 @@ struct TomlLine {
     continuation,  // inside a multi-line string or array begun on an earlier line
   };
   Kind kind = Kind::other;
-  // The dotted parts of a setting's key or a header's table name, quotes removed
-  // ("a. 'b.c'" -> a, b.c); empty when a header cannot be read.
-  std::vector<std::string> key;
+  // The first two dotted parts of a setting's key or a header's table name, quotes
+  // removed ("a. 'b.c' .d" -> a, b.c), as views into the line read, and how many
+  // parts there are (0 when a header cannot be read).
+  std::array<std::string_view, 2> key{};
+  std::size_t key_parts = 0;
   bool array_header = false;
   std::size_t value_start = 0;  // a setting: where the text after "=" begins
 };

@@ -11,15 +11,17 @@
 
 namespace tintorel::app {
 
-Result<std::string> config_with_appearance(std::string_view config_text, const AppearanceLines& lines) {
+Result<AppearanceWritten> config_with_appearance(std::string_view config_text, const AppearanceLines& lines) {
   std::vector<ConfigSection> sections = split_sections(config_text);
+  const std::optional<std::string> old_appearance_theme = desktop_appearance_theme(sections);
   const auto desktop = prepare_desktop_table(sections);
   if (!desktop) return std::unexpected(desktop.error());
   std::string& body = sections[*desktop].body;
   for (const std::string_view key : appearance_keys) {
     body = with_line_appended(without_setting(body, key), lines.line_for(key));
   }
-  return join_sections(sections);
+  return AppearanceWritten{.text = join_sections(sections),
+                           .appearance_theme_changed = desktop_appearance_theme(sections) != old_appearance_theme};
 }
 
 Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
@@ -45,16 +47,18 @@ Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
     return std::unexpected(fmt::format("failed to read config {}: {}", config_path.string(), old_text.error()));
   }
 
-  const auto new_text = config_with_appearance(*old_text, appearance_lines(*base_theme));
-  if (!new_text) return std::unexpected(fmt::format("cannot edit Codex config {}: {}", config_path.string(), new_text.error()));
+  const auto edited = config_with_appearance(*old_text, appearance_lines(*base_theme));
+  if (!edited) {
+    return std::unexpected(fmt::format("cannot edit Codex config {}: {}", config_path.string(), edited.error()));
+  }
   update.applied = true;
-  update.config_changed = *new_text != *old_text;
+  update.appearance_theme_changed = edited->appearance_theme_changed;
+  update.config_changed = edited->text != *old_text;
   if (update.config_changed) {
-    if (auto written = platform::write_atomically(config_path, *new_text); !written) {
+    if (auto written = platform::write_atomically(config_path, edited->text); !written) {
       return std::unexpected(fmt::format("failed to write config {}: {}", config_path.string(), written.error()));
     }
   }
-  update.appearance_theme_changed = desktop_appearance_theme(*old_text) != desktop_appearance_theme(*new_text);
   return update;
 }
 

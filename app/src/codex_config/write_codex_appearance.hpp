@@ -22,8 +22,13 @@ Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
                                                  const std::filesystem::path& config_path,
                                                  const std::filesystem::path& backup_path);
 
-// The text of a config with `lines` written in; the error tells why the text cannot
-// be edited.
-Result<std::string> config_with_appearance(std::string_view config_text, const AppearanceLines& lines);
+// A config text with a theme's appearance lines written in.
+struct AppearanceWritten {
+  std::string text;
+  bool appearance_theme_changed = false;  // the value of appearanceTheme in [desktop]
+};
+
+// The error tells why the text cannot be edited.
+Result<AppearanceWritten> config_with_appearance(std::string_view config_text, const AppearanceLines& lines);
 
 }  // namespace tintorel::app

@@ -267,20 +267,22 @@ void check_one_config(std::uint64_t seed) {
   const auto before = parsed(config.text);
   ASSERT_TRUE(before || config.several_desktops) << "the generator made an invalid config";
 
-  const auto written = config_with_appearance(config.text, lines);
-  ASSERT_TRUE(written) << written.error();
-  SCOPED_TRACE("written:\n" + *written);
-  const auto after = parsed(*written);
+  const auto edit = config_with_appearance(config.text, lines);
+  ASSERT_TRUE(edit) << edit.error();
+  const std::string& written = edit->text;
+  SCOPED_TRACE("written:\n" + written);
+  const auto after = parsed(written);
   ASSERT_TRUE(after) << "the written config no longer parses";
   const Values theme = theme_values(lines);
   for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
     EXPECT_EQ(under(*after, key), under(theme, key)) << key;
   }
-  const auto again = config_with_appearance(*written, lines);
+  const auto again = config_with_appearance(written, lines);
   ASSERT_TRUE(again);
-  EXPECT_EQ(*again, *written) << "writing the same theme twice changed the config";
+  EXPECT_EQ(again->text, written) << "writing the same theme twice changed the config";
+  EXPECT_FALSE(again->appearance_theme_changed);
 
-  const auto restored = config_restored(*written, config.text);
+  const auto restored = config_restored(written, config.text);
   ASSERT_TRUE(restored) << restored.error();
   SCOPED_TRACE("restored:\n" + *restored);
   const auto after_restore = parsed(*restored);

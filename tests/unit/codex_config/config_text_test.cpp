@@ -24,7 +24,7 @@ const std::string owned = lines.chrome_theme + "\n" + lines.code_theme + "\n" + 
 std::string written(std::string_view text) {
   const auto result = config_with_appearance(text, lines);
   EXPECT_TRUE(result) << result.error();
-  return result.value_or("");
+  return result ? result->text : "";
 }
 
 TEST(ConfigText, WritingEditsOnlyTheAppearanceSettings) {

@@ -78,9 +78,9 @@ TEST(InterruptedConfigWrite, AWriterKilledAtAnyMomentLeavesAWholeConfig) {
 
   const AppearanceLines dark = appearance_lines(theme_with_mode("dark"));
   const AppearanceLines light = appearance_lines(theme_with_mode("light"));
-  const std::string dark_text = *config_with_appearance(first_text, dark);
-  const std::string light_text = *config_with_appearance(dark_text, light);
-  ASSERT_EQ(*config_with_appearance(light_text, dark), dark_text);
+  const std::string dark_text = config_with_appearance(first_text, dark)->text;
+  const std::string light_text = config_with_appearance(dark_text, light)->text;
+  ASSERT_EQ(config_with_appearance(light_text, dark)->text, dark_text);
   const std::set<std::string> whole = {first_text, dark_text, light_text};
 
   std::mt19937 random(7);
