@@ -3,7 +3,8 @@
 // it back through a temporary file and a rename (the least one edit can do). Goal:
 // write + restore <= 3 x floor. Then the same at 10 MiB: the text model is linear
 // when ten times the text takes about ten times as long.
-// Times are CPU time (the machine is shared) and, beside it, wall time.
+// Times are the best of several rounds, in CPU time (the machine is shared) and, beside
+// it, wall time.
 #include "codex_config/restore_codex_appearance.hpp"
 #include "codex_config/write_codex_appearance.hpp"
 #include "platform/atomic_write.hpp"
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -34,15 +36,21 @@ double cpu_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Cost per call of `work`, over `rounds` calls after one that is not counted.
+// The cost of the cheapest of `rounds` calls of `work`, after one that is not counted:
+// on a shared machine the neighbours only ever add time.
 template <class Work>
 Cost per_call(int rounds, Work work) {
   work();
-  const double cpu_start = cpu_seconds();
-  const auto wall_start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) work();
-  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
-  return Cost{.cpu = (cpu_seconds() - cpu_start) / rounds, .wall = wall.count() / rounds};
+  Cost best{.cpu = 1e9, .wall = 1e9};
+  for (int i = 0; i < rounds; ++i) {
+    const double cpu_start = cpu_seconds();
+    const auto wall_start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
+    best.cpu = std::min(best.cpu, cpu_seconds() - cpu_start);
+    best.wall = std::min(best.wall, wall.count());
+  }
+  return best;
 }
 
 // A config of `lines` lines of about 105 bytes: tables of settings, multi-line strings
@@ -109,9 +117,9 @@ void print(const Figures& f, int lines) {
 int main() {
   const fs::path folder = fs::temp_directory_path() / fmt::format("tintorel-config-bench-{}", ::getpid());
   fs::create_directories(folder);
-  const Figures small = measure(folder, 10'000, 20);
+  const Figures small = measure(folder, 10'000, 30);
   print(small, 10'000);
-  const Figures large = measure(folder, 100'000, 3);
+  const Figures large = measure(folder, 100'000, 6);
   print(large, 100'000);
   fmt::print("10 x the text: write + restore takes {:.1f} x as long, the text model {:.1f} x (cpu; linear: about 10)\n",
              large.edit.cpu / small.edit.cpu, large.model.cpu / small.model.cpu);

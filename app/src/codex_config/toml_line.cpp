@@ -18,14 +18,23 @@ constexpr ByteSet byte_set(std::string_view members) {
   return set;
 }
 
-// The characters scanning stops at: in a value, and in a basic string.
+// The characters scanning a value stops at.
 constexpr ByteSet value_specials = byte_set("#\"'[]{}");
-constexpr ByteSet basic_string_specials = byte_set("\\\"");
 
 // The first index from `i` on that holds one of `specials`, or the end.
 std::size_t skip_plain(std::string_view text, std::size_t i, const ByteSet& specials) {
   while (i < text.size() && !specials[static_cast<unsigned char>(text[i])]) ++i;
   return i;
+}
+
+// The first quote or backslash from `i` on, or the end: the text of a string is
+// most of a config's bytes, so this search runs at memchr's speed.
+std::size_t skip_string_text(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return text.size();
+  const std::string_view rest = text.substr(i);
+  const std::size_t quote = std::min(rest.find('"'), rest.size());
+  const std::size_t backslash = rest.substr(0, quote).find('\\');
+  return i + std::min(quote, backslash);
 }
 
 std::size_t skip_blanks(std::string_view text, std::size_t i) {
@@ -40,7 +49,7 @@ bool is_bare_key_char(char c) {
 // Just past the quote that closes a basic string whose text begins at `i`; npos when
 // the line ends first.
 std::size_t end_of_basic_string(std::string_view text, std::size_t i) {
-  for (i = skip_plain(text, i, basic_string_specials); i < text.size(); i = skip_plain(text, i, basic_string_specials)) {
+  for (i = skip_string_text(text, i); i < text.size(); i = skip_string_text(text, i)) {
     if (text[i] == '"') return i + 1;
     i += 2;  // an escape
   }
@@ -145,7 +154,7 @@ void TomlLineReader::scan(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (inside_ == Inside::basic_string) {
-      i = skip_plain(text, i, basic_string_specials);
+      i = skip_string_text(text, i);
       if (i >= text.size()) return;
       if (text[i] == '\\') {
         i += 2;
