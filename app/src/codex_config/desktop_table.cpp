@@ -76,7 +76,10 @@ Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections) 
   remove_misplaced_settings(sections.front());
   merge_desktop_tables(sections);
   if (std::ranges::none_of(sections, is_desktop_table)) add_desktop_table(sections);
-  return static_cast<std::size_t>(std::ranges::find_if(sections, is_desktop_table) - sections.begin());
+  const auto desktop = std::ranges::find_if(sections, is_desktop_table);
+  // Only a value left open at the end swallows the header just added.
+  if (desktop == sections.end()) return std::unexpected("it ends inside a multi-line string or array that is never closed");
+  return static_cast<std::size_t>(desktop - sections.begin());
 }
 
 std::string without_setting(std::string_view body, std::string_view key) {

@@ -23,7 +23,8 @@ bool is_legacy_chrome_table(const ConfigSection& section);
 // and the appearance settings above the first table, merges all [desktop] tables into
 // the first one, or adds one at the end. Gives the index of that [desktop] section.
 // Fails when the file sets desktop values without a [desktop] header (dotted keys, an
-// inline table, an array of tables), which a [desktop] table would contradict.
+// inline table, an array of tables), which a [desktop] table would contradict, and
+// when it ends inside a multi-line value, which would swallow a [desktop] added at the end.
 Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections);
 
 // `body` without the statements that set `key` (also dotted, quoted or indented).

@@ -80,6 +80,14 @@ TEST(ConfigText, DesktopValuesOutsideADesktopHeaderAreRefused) {
   }
 }
 
+TEST(ConfigText, AValueNeverClosedIsRefused) {
+  for (const char* config : {"a = \"\"\"\n[desktop]\n", "a = [\n  1,\n"}) {
+    const auto result = config_with_appearance(config, lines);
+    ASSERT_FALSE(result) << config;
+    EXPECT_EQ(result.error(), "it ends inside a multi-line string or array that is never closed");
+  }
+}
+
 TEST(ConfigText, RestoringTakesTheBackupsAppearance) {
   const std::string current = "[desktop]\na = 1\n" + owned + "[other]\nz = 3\n";
   const struct {
