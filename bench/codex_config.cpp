@@ -101,7 +101,8 @@ Figures measure(const fs::path& folder, int lines, int rounds) {
     const auto written = app::config_with_appearance(text, theme_lines);
     if (!written || !app::config_restored(written->text, text)) std::abort();
   });
-  return Figures{.size_mib = static_cast<double>(text.size()) / (1 << 20), .floor = floor, .edit = edit, .model = model};
+  const double size_mib = static_cast<double>(text.size()) / (1 << 20);
+  return Figures{.size_mib = size_mib, .floor = floor, .edit = edit, .model = model};
 }
 
 void print(const Figures& f, int lines) {

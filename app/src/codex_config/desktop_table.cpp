@@ -78,7 +78,9 @@ Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections) 
   if (std::ranges::none_of(sections, is_desktop_table)) add_desktop_table(sections);
   const auto desktop = std::ranges::find_if(sections, is_desktop_table);
   // Only a value left open at the end swallows the header just added.
-  if (desktop == sections.end()) return std::unexpected("it ends inside a multi-line string or array that is never closed");
+  if (desktop == sections.end()) {
+    return std::unexpected("it ends inside a multi-line string or array that is never closed");
+  }
   return static_cast<std::size_t>(desktop - sections.begin());
 }
 

@@ -63,7 +63,9 @@ Result<CodexConfigRestore> restore_codex_appearance(const std::filesystem::path&
   const auto text = platform::read_whole_file(config_path);
   if (!text) return std::unexpected(fmt::format("failed to read config {}: {}", config_path.string(), text.error()));
   const auto backup = platform::read_whole_file(backup_path);
-  if (!backup) return std::unexpected(fmt::format("failed to read backup {}: {}", backup_path.string(), backup.error()));
+  if (!backup) {
+    return std::unexpected(fmt::format("failed to read backup {}: {}", backup_path.string(), backup.error()));
+  }
 
   const auto restored = config_restored(*text, *backup);
   if (!restored) {

@@ -90,8 +90,9 @@ TEST(CodexConfigFiles, ALinkedConfigStaysALinkAndKeepsItsPermissionBits) {
   ASSERT_TRUE(restore_codex_appearance(files.config, files.backup));
   EXPECT_TRUE(fs::is_symlink(files.config));
   EXPECT_EQ(read_file(files.dir / "dotfiles/codex.toml"), "[desktop]\n");
-  EXPECT_EQ(fs::status(files.dir / "dotfiles/codex.toml").permissions(), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(fs::status(files.backup).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(fs::status(files.dir / "dotfiles/codex.toml").permissions(), owner_only);
+  EXPECT_EQ(fs::status(files.backup).permissions(), owner_only);
 }
 
 TEST(CodexConfigFiles, FailuresNameWhatAndWhere) {

@@ -53,7 +53,8 @@ TEST(InterruptedConfigWrite, AFailedWriteLeavesTheOldConfigAndNoTemporaryFile) {
   testing::write_file(config, old_text);
   testing::write_file(backup, old_text);
 
-  for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{4096}, rlim_t{old_text.size() / 2}, rlim_t{old_text.size()}}) {
+  const rlim_t size = old_text.size();
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{4096}, size / 2, size}) {
     const int status = in_child_process([&] {
       // Writing past `limit` bytes fails with "File too large", as a full disk would.
       ::signal(SIGXFSZ, SIG_IGN);
