@@ -119,4 +119,10 @@ std::vector<BodyStatement> body_statements(std::string_view body) {
   return statements;
 }
 
+bool ends_inside_value(std::string_view body) {
+  TomlLineReader reader;
+  for_each_line(body, [&](std::string_view line, bool) { reader.read(line); });
+  return reader.inside_value();
+}
+
 }  // namespace tintorel::app

@@ -43,4 +43,7 @@ struct BodyStatement {
 
 std::vector<BodyStatement> body_statements(std::string_view body);
 
+// Whether `body` ends inside a multi-line string or array that is never closed.
+bool ends_inside_value(std::string_view body);
+
 }  // namespace tintorel::app

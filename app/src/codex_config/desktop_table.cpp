@@ -72,16 +72,16 @@ Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections) 
         "it sets desktop values without a [desktop] header (with dotted keys, an inline table or [[desktop]]); "
         "move them under a [desktop] header and try again");
   }
+  // A header only begins where no value is open, so only the last body can end in one;
+  // the settings and the header added after it would become part of that value.
+  if (ends_inside_value(sections.back().body)) {
+    return std::unexpected("it ends inside a multi-line string or array that is never closed");
+  }
   std::erase_if(sections, is_legacy_chrome_table);
   remove_misplaced_settings(sections.front());
   merge_desktop_tables(sections);
   if (std::ranges::none_of(sections, is_desktop_table)) add_desktop_table(sections);
-  const auto desktop = std::ranges::find_if(sections, is_desktop_table);
-  // Only a value left open at the end swallows the header just added.
-  if (desktop == sections.end()) {
-    return std::unexpected("it ends inside a multi-line string or array that is never closed");
-  }
-  return static_cast<std::size_t>(desktop - sections.begin());
+  return static_cast<std::size_t>(std::ranges::find_if(sections, is_desktop_table) - sections.begin());
 }
 
 std::string without_setting(std::string_view body, std::string_view key) {

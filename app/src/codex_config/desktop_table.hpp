@@ -24,7 +24,7 @@ bool is_legacy_chrome_table(const ConfigSection& section);
 // the first one, or adds one at the end. Gives the index of that [desktop] section.
 // Fails when the file sets desktop values without a [desktop] header (dotted keys, an
 // inline table, an array of tables), which a [desktop] table would contradict, and
-// when it ends inside a multi-line value, which would swallow a [desktop] added at the end.
+// when it ends inside a multi-line value, which would swallow the lines added.
 Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections);
 
 // `body` without the statements that set `key` (also dotted, quoted or indented).

@@ -1,5 +1,7 @@
 #include "codex_config/toml_line.hpp"
 
+#include "text/trim.hpp"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -114,8 +116,9 @@ TomlLine read_header(std::string_view line, std::size_t i) {
   const std::string_view close = header.array_header ? "]]" : "]";
   const auto path = read_key_path(line, i + close.size());
   if (!path || !line.substr(path->end).starts_with(close)) return header;
-  const std::size_t rest = skip_blanks(line, path->end + close.size());
-  if (rest < line.size() && line[rest] != '#') return header;
+  // White space after the header as the header line is trimmed when written back.
+  const std::string_view rest = text::trim_whitespace(line.substr(path->end + close.size()));
+  if (!rest.empty() && !rest.starts_with('#')) return header;
   header.key = path->first;
   header.key_parts = path->parts;
   return header;
@@ -124,7 +127,7 @@ TomlLine read_header(std::string_view line, std::size_t i) {
 }  // namespace
 
 TomlLine TomlLineReader::read(std::string_view line) {
-  if (inside_ != Inside::value || depth_ > 0) {
+  if (inside_value()) {
     scan(line);
     TomlLine continuation;
     continuation.kind = TomlLine::Kind::continuation;

@@ -31,6 +31,8 @@ struct TomlLine {
 class TomlLineReader {
  public:
   TomlLine read(std::string_view line);
+  // Whether the lines read so far leave a multi-line string or array open.
+  bool inside_value() const { return inside_ != Inside::value || depth_ > 0; }
 
  private:
   enum class Inside { value, basic_string, literal_string };

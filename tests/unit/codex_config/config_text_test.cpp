@@ -82,7 +82,7 @@ TEST(ConfigText, DesktopValuesOutsideADesktopHeaderAreRefused) {
 }
 
 TEST(ConfigText, AValueNeverClosedIsRefused) {
-  for (const char* config : {"a = \"\"\"\n[desktop]\n", "a = [\n  1,\n"}) {
+  for (const char* config : {"a = \"\"\"\n[desktop]\n", "a = [\n  1,\n", "[desktop]\nnote = \"\"\"\n[x]a = 1\n"}) {
     const auto result = config_with_appearance(config, lines);
     ASSERT_FALSE(result) << config;
     EXPECT_EQ(result.error(), "it ends inside a multi-line string or array that is never closed");
