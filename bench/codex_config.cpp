@@ -4,7 +4,10 @@
 // write + restore <= 3 x floor. Then the same at 10 MiB: the text model is linear
 // when ten times the text takes about ten times as long.
 // Times are the best of several rounds, in CPU time (the machine is shared) and, beside
-// it, wall time.
+// it, wall time. Every round gets its big buffers afresh from the system, and on a
+// virtual machine where page faults are dear that dominates; run with
+// MALLOC_TRIM_THRESHOLD_=1000000000 MALLOC_MMAP_THRESHOLD_=1000000000 to see the work
+// without the allocator handing pages back between rounds.
 #include "codex_config/restore_codex_appearance.hpp"
 #include "codex_config/write_codex_appearance.hpp"
 #include "platform/atomic_write.hpp"
