@@ -8,7 +8,8 @@
 
 namespace tintorel::platform {
 
-// The file's bytes; the error is the system's reason.
+// The bytes of the file at `path`, or the system's reason it cannot be read,
+// e.g. "Permission denied".
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
 // Creates or truncates the file and writes `content`; the error is the system's reason.

@@ -33,6 +33,10 @@ std::size_t trailing_space(std::string_view text) {
 
 std::string_view trim_whitespace(std::string_view text) {
   while (const std::size_t n = leading_space(text)) text.remove_prefix(n);
+  return trim_trailing_whitespace(text);
+}
+
+std::string_view trim_trailing_whitespace(std::string_view text) {
   while (const std::size_t n = trailing_space(text)) text.remove_suffix(n);
   return text;
 }

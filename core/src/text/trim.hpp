@@ -9,4 +9,7 @@ namespace tintorel::text {
 //   "\u3000 ocean\t\n" -> "ocean"      "\u00A0" -> ""      "a b" -> "a b"
 std::string_view trim_whitespace(std::string_view text);
 
+// `text` without white space at its end:  "a b \n\n" -> "a b"
+std::string_view trim_trailing_whitespace(std::string_view text);
+
 }  // namespace tintorel::text

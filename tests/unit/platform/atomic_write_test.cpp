@@ -3,6 +3,7 @@
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -34,6 +35,76 @@ TEST(AtomicWrite, FailuresGiveTheSystemsReason) {
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
       << "the temporary file of the failed rename is gone";
+}
+
+std::size_t files_in(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+mode_t permission_bits(const std::filesystem::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST(AtomicWrite, KeepsThePermissionBitsOfTheReplacedFile) {
+  testing::TempDir dir;
+  testing::write_file(dir / "config.toml", "old");
+  for (const mode_t mode : {0600, 0640, 0755}) {
+    ::chmod((dir / "config.toml").c_str(), mode);
+    ASSERT_TRUE(write_atomically(dir / "config.toml", "new"));
+    EXPECT_EQ(permission_bits(dir / "config.toml"), mode);
+  }
+}
+
+TEST(AtomicWrite, WritesTheFileALinkLeadsToAndKeepsTheLink) {
+  testing::TempDir dir;
+  testing::write_file(dir / "dotfiles/config.toml", "old");
+  std::filesystem::create_directory(dir / "home");
+  std::filesystem::create_symlink("../dotfiles/config.toml", dir / "home/config.toml");
+
+  ASSERT_TRUE(write_atomically(dir / "home/config.toml", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "home/config.toml"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "home/config.toml"), "../dotfiles/config.toml");
+  EXPECT_EQ(testing::read_file(dir / "dotfiles/config.toml"), "new");
+  EXPECT_EQ(files_in(dir / "home"), 1u);
+  EXPECT_EQ(files_in(dir / "dotfiles"), 1u) << "the temporary file went beside the target and is gone";
+}
+
+TEST(CopyIfAbsent, CopiesWithThePermissionBitsAndNeverReplaces) {
+  testing::TempDir dir;
+  testing::write_file(dir / "config.toml", "first");
+  ::chmod((dir / "config.toml").c_str(), 0600);
+  std::filesystem::create_directory(dir / "state");
+
+  ASSERT_TRUE(copy_if_absent(dir / "config.toml", dir / "state/backup.toml"));
+  EXPECT_EQ(testing::read_file(dir / "state/backup.toml"), "first");
+  EXPECT_EQ(permission_bits(dir / "state/backup.toml"), 0600u) << "a config's secrets stay the user's";
+
+  testing::write_file(dir / "config.toml", "second");
+  ASSERT_TRUE(copy_if_absent(dir / "config.toml", dir / "state/backup.toml"));
+  EXPECT_EQ(testing::read_file(dir / "state/backup.toml"), "first");
+  EXPECT_EQ(files_in(dir / "state"), 1u);
+}
+
+TEST(CopyIfAbsent, FailuresGiveTheSystemsReasonAndLeaveNothing) {
+  testing::TempDir dir;
+  testing::write_file(dir / "config.toml", "x");
+  const struct {
+    std::filesystem::path from;
+    std::filesystem::path to;
+    const char* reason;
+  } cases[] = {
+      {dir / "missing.toml", dir / "backup.toml", "No such file or directory"},
+      {dir / "config.toml", dir / "missing/backup.toml", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const auto copied = copy_if_absent(c.from, c.to);
+    ASSERT_FALSE(copied) << c.from << " " << c.to;
+    EXPECT_EQ(copied.error(), c.reason) << c.from << " " << c.to;
+  }
+  EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
       {"\u00E9", "\u00E9"},  // a letter sharing no bytes' meaning with a space
   };
   for (const auto& c : cases) EXPECT_EQ(trim_whitespace(c.text), c.trimmed) << c.text;
+  EXPECT_EQ(trim_trailing_whitespace(" a = 1 \u3000\n\n"), " a = 1");
 }
 
 TEST(Ascii, ChangesAndComparesAsciiLettersOnly) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "result.hpp"
+#include "state/app_paths.hpp"
+
+#include <expected>
+#include <filesystem>
+
+namespace tintorel::app {
+
+// Codex's config: <home>/.codex/config.toml. The home folder is USERPROFILE when set
+// and not empty, else HOMEDRIVE with HOMEPATH, else HOME; without any of them the
+// relative path .codex/config.toml.
+std::filesystem::path codex_config_path();
+
+// config.before.toml in the local application data folder, which is created when
+// missing: the config as it was before the first theme was applied.
+Result<std::filesystem::path> config_backup_path(const AppPaths& paths);
+
+}  // namespace tintorel::app

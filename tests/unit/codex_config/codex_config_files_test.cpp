@@ -1,0 +1,142 @@
+#include "codex_config/codex_config_paths.hpp"
+#include "codex_config/restore_codex_appearance.hpp"
+#include "codex_config/write_codex_appearance.hpp"
+#include "state/app_paths.hpp"
+#include "temp_dir.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace tintorel::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::write_file;
+
+package::BaseTheme theme_with_mode(const char* mode) {
+  package::BaseTheme base;
+  base.mode = mode;
+  return base;
+}
+
+struct ConfigFiles {
+  testing::TempDir dir;
+  fs::path config = dir / "home/.codex/config.toml";
+  fs::path backup = dir / "local/com.tintorel.mivo/config.before.toml";
+
+  Result<CodexConfigUpdate> write(const char* mode) {
+    return write_codex_appearance("sunset", theme_with_mode(mode), config, backup);
+  }
+};
+
+TEST(CodexConfigFiles, AThemeWithoutBaseThemeTouchesNothing) {
+  ConfigFiles files;
+  const auto update = write_codex_appearance("plain", std::nullopt, files.config, files.backup);
+  ASSERT_TRUE(update) << update.error();
+  EXPECT_EQ(update->theme, "plain");
+  EXPECT_FALSE(update->applied);
+  EXPECT_FALSE(update->config_changed);
+  EXPECT_FALSE(update->appearance_theme_changed);
+  EXPECT_EQ(update->config, files.config.string());
+  EXPECT_EQ(update->backup, files.backup.string());
+  EXPECT_FALSE(fs::exists(files.dir / "home"));
+  EXPECT_FALSE(fs::exists(files.dir / "local"));
+}
+
+TEST(CodexConfigFiles, TheBackupKeepsTheConfigFromBeforeTheFirstApply) {
+  ConfigFiles files;
+  const std::string original = "model = \"o3\"\r\n[desktop]\r\nappearanceTheme = \"light\"\r\n";
+  write_file(files.config, original);
+
+  const auto first = files.write("dark");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_TRUE(first->applied);
+  EXPECT_TRUE(first->config_changed);
+  EXPECT_TRUE(first->appearance_theme_changed);
+  EXPECT_EQ(read_file(files.backup), original);
+  EXPECT_EQ(read_file(files.config).find('\r'), std::string::npos) << "written back with LF line endings";
+
+  const auto again = files.write("dark");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_FALSE(again->config_changed);
+  EXPECT_FALSE(again->appearance_theme_changed);
+
+  write_file(files.config, read_file(files.config) + "# the user's own line\n");
+  ASSERT_TRUE(files.write("light"));
+  EXPECT_EQ(read_file(files.backup), original);
+
+  const auto restored = restore_codex_appearance(files.config, files.backup);
+  ASSERT_TRUE(restored) << restored.error();
+  EXPECT_TRUE(restored->appearance_changed);
+  EXPECT_EQ(read_file(files.config), "model = \"o3\"\n[desktop]\n# the user's own line\nappearanceTheme = \"light\"\n");
+  EXPECT_EQ(read_file(files.backup), original) << "the backup is kept";
+  const auto twice = restore_codex_appearance(files.config, files.backup);
+  ASSERT_TRUE(twice) << twice.error();
+  EXPECT_FALSE(twice->appearance_changed);
+}
+
+TEST(CodexConfigFiles, ALinkedConfigStaysALinkAndKeepsItsPermissionBits) {
+  ConfigFiles files;
+  write_file(files.dir / "dotfiles/codex.toml", "[desktop]\n");
+  ::chmod((files.dir / "dotfiles/codex.toml").c_str(), 0600);
+  fs::create_directories(files.config.parent_path());
+  fs::create_symlink(files.dir / "dotfiles/codex.toml", files.config);
+
+  ASSERT_TRUE(files.write("dark"));
+  ASSERT_TRUE(restore_codex_appearance(files.config, files.backup));
+  EXPECT_TRUE(fs::is_symlink(files.config));
+  EXPECT_EQ(read_file(files.dir / "dotfiles/codex.toml"), "[desktop]\n");
+  const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(fs::status(files.dir / "dotfiles/codex.toml").permissions(), owner_only);
+  EXPECT_EQ(fs::status(files.backup).permissions(), owner_only);
+}
+
+TEST(CodexConfigFiles, FailuresNameWhatAndWhere) {
+  ConfigFiles files;
+  fs::create_directories(files.dir / "folder");
+  write_file(files.dir / "file", "");
+  write_file(files.config, "[desktop]\n");
+  const fs::path dotted = files.dir / "dotted.toml";
+  write_file(dotted, "desktop.appearanceTheme = \"dark\"\n");
+  const struct {
+    fs::path config, backup;
+    std::string error;
+  } writes[] = {
+      {files.dir / "missing.toml", files.backup, "Codex config not found: " + (files.dir / "missing.toml").string()},
+      {files.dir / "folder", files.backup, "Codex config not found: " + (files.dir / "folder").string()},
+      {files.config, files.dir / "file/state/config.before.toml",
+       "failed to create state dir " + (files.dir / "file/state").string() + ": Not a directory"},
+      {dotted, files.backup,
+       "cannot edit Codex config " + dotted.string() + ": it sets desktop values without a [desktop] header "
+       "(with dotted keys, an inline table or [[desktop]]); move them under a [desktop] header and try again"},
+  };
+  for (const auto& c : writes) {
+    const auto update = write_codex_appearance("sunset", theme_with_mode("dark"), c.config, c.backup);
+    ASSERT_FALSE(update) << c.error;
+    EXPECT_EQ(update.error(), c.error);
+  }
+  EXPECT_EQ(read_file(dotted), "desktop.appearanceTheme = \"dark\"\n");
+
+  const struct {
+    fs::path config, backup;
+    std::string error;
+  } restores[] = {
+      {files.dir / "missing.toml", files.backup, "Codex config not found: " + (files.dir / "missing.toml").string()},
+      {files.config, files.dir / "none.toml",
+       "No pre-install config backup is available: " + (files.dir / "none.toml").string()},
+      {files.config, files.dir / "folder",
+       "No pre-install config backup is available: " + (files.dir / "folder").string()},
+  };
+  for (const auto& c : restores) {
+    const auto restored = restore_codex_appearance(c.config, c.backup);
+    ASSERT_FALSE(restored) << c.error;
+    EXPECT_EQ(restored.error(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace tintorel::app
