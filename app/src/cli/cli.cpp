@@ -6,6 +6,7 @@
 #include "cli/package_file_argument.hpp"
 #include "cli/preview_subcommand.hpp"
 #include "cli/status_subcommand.hpp"
+#include "cli/theme_apply_subcommands.hpp"
 #include "cli/theme_table.hpp"
 #include "commands/command_bridge.hpp"
 #include "state/app_identity.hpp"
@@ -88,6 +89,16 @@ constexpr Subcommand subcommands[] = {
     {"list", "list [--json]", "list the built-in and installed themes", list_subcommand},
     {"install", "install FILE", "add a theme package file to the library", install_subcommand},
     {"delete", "delete ID", "remove an installed theme", delete_subcommand},
+    {"apply", "apply ID [--url URL] [--json]",
+     "apply a theme to Codex: its appearance settings,\n"
+     "Codex started with its DevTools port, every page\n"
+     "themed and checked; --url downloads it first\n"
+     "when the library has no such theme",
+     apply_subcommand},
+    {"restore", "restore [--json]",
+     "give Codex back the look it had before the first\n"
+     "apply and take the theme out of its pages",
+     restore_subcommand},
     {"port", "port [N]", "show the DevTools port, or set it to N", port_subcommand},
     {"status", "status [--watch] [--json]",
      "probe Codex's DevTools port once and print the\n"

@@ -24,8 +24,6 @@ struct Command {
 
 constexpr std::string_view fetch_remote_theme_catalog_name = "fetch_remote_theme_catalog";
 constexpr std::string_view resolve_cached_image_name = "resolve_cached_image";
-constexpr std::string_view apply_theme_name = "apply_theme";
-constexpr std::string_view restore_theme_name = "restore_theme";
 constexpr std::string_view download_theme_name = "download_theme";
 
 constexpr std::array<Command, 12> command_table{{
@@ -36,8 +34,8 @@ constexpr std::array<Command, 12> command_table{{
     {"set_window_appearance", set_window_appearance},
     {"get_cdp_port", get_cdp_port},
     {"set_cdp_port", set_cdp_port},
-    {apply_theme_name, not_available<apply_theme_name>, false},
-    {restore_theme_name, not_available<restore_theme_name>, false},
+    {"apply_theme", apply_theme},
+    {"restore_theme", restore_theme},
     {download_theme_name, not_available<download_theme_name>, false},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},

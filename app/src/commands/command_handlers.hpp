@@ -23,5 +23,7 @@ Task<CommandResult> set_window_appearance(AppContext& context, const Arguments& 
 Task<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments& arguments);
 Task<CommandResult> install_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> apply_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> restore_theme(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app
