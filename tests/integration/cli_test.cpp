@@ -77,10 +77,11 @@ TEST_F(CliTest, BadCommandLinesExitWithUsageStatus) {
   }
 }
 
-TEST_F(CliTest, CommandsOfLaterFeaturesFailWithoutPretending) {
-  const auto result = tintorel.run({"invoke", "restore_theme"});
+TEST_F(CliTest, ApplyOfAThemeNobodyHasFailsWithoutTouchingAnything) {
+  const auto result = tintorel.run({"invoke", "apply_theme", R"({"theme_id":"nowhere"})"});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_THAT(result.err, HasSubstr("`restore_theme` is not available in this build yet"));
+  EXPECT_THAT(result.err, HasSubstr("theme `nowhere` is not installed and no theme_url was provided to download it"));
+  EXPECT_FALSE(std::filesystem::exists(tintorel.app_data() / "settings.json"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

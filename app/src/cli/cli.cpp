@@ -8,6 +8,7 @@
 #include "cli/package_file_argument.hpp"
 #include "cli/preview_subcommand.hpp"
 #include "cli/status_subcommand.hpp"
+#include "cli/theme_apply_subcommands.hpp"
 #include "cli/theme_table.hpp"
 #include "commands/command_bridge.hpp"
 #include "state/app_identity.hpp"
@@ -95,6 +96,16 @@ constexpr Subcommand subcommands[] = {
     {"download", "download URL", "download a theme package into the library", download_subcommand},
     {"install", "install FILE", "add a theme package file to the library", install_subcommand},
     {"delete", "delete ID", "remove an installed theme", delete_subcommand},
+    {"apply", "apply ID [--url URL] [--json]",
+     "apply a theme to Codex: its appearance settings,\n"
+     "Codex started with its DevTools port, every page\n"
+     "themed and checked; --url downloads it first\n"
+     "when the library has no such theme",
+     apply_subcommand},
+    {"restore", "restore [--json]",
+     "give Codex back the look it had before the first\n"
+     "apply and take the theme out of its pages",
+     restore_subcommand},
     {"port", "port [N]", "show the DevTools port, or set it to N", port_subcommand},
     {"status", "status [--watch] [--json]",
      "probe Codex's DevTools port once and print the\n"
@@ -155,10 +166,8 @@ void print_help() {
   print_entry("--help | --version", "");
   std::cout << '\n';
 
-  std::vector<std::string_view> available, coming;
-  for (std::string_view name : command_names()) (command_available(name) ? available : coming).push_back(name);
-  print_wrapped("Commands for invoke:", available);
-  print_wrapped("Not in this version yet:", coming);
+  const auto names = command_names();
+  print_wrapped("Commands for invoke:", {names.begin(), names.end()});
   std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
                "On a terminal, list, catalog and status print for people; --json (or a pipe) gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"

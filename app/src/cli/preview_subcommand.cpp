@@ -3,6 +3,8 @@
 #include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
+#include "cli/page_outcomes.hpp"
+#include "commands/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
@@ -10,7 +12,6 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/json/serialize.hpp>
 
 #include <csignal>
 #include <iostream>
@@ -18,9 +19,6 @@
 
 namespace tintorel::app {
 namespace {
-
-using namespace std::chrono_literals;
-constexpr std::chrono::milliseconds budget = 120s;
 
 struct PreviewOptions {
   std::optional<std::string_view> package;
@@ -50,26 +48,12 @@ std::optional<PreviewOptions> parse(std::span<const std::string_view> words) {
   return options;
 }
 
-// "verified", "soft-pass" or "failed: reason" for one page's result.
-std::string outcome_of(const boost::json::value& result) {
-  const auto* object = result.if_object();
-  if (object == nullptr) return result.is_bool() && result.get_bool() ? "restored" : "failed";
-  if (const auto* soft = object->if_contains("softPass"); soft && soft->is_bool() && soft->get_bool()) return "soft-pass";
-  if (const auto* error = object->if_contains("error"); error && error->is_string()) {
-    return "failed: " + std::string(error->get_string());
-  }
-  const auto* pass = object->if_contains("pass");
-  return pass && pass->is_bool() && pass->get_bool() ? "verified" : "failed: " + boost::json::serialize(result);
-}
-
 int report(const Result<inject::InjectReport>& outcome) {
   if (!outcome) {
     std::cerr << outcome.error() << '\n';
     return exit_failure;
   }
-  for (const inject::TargetResult& target : outcome->targets) {
-    std::cout << target.target_id << ' ' << target.url << ": " << outcome_of(target.result) << '\n';
-  }
+  print_page_outcomes(std::cout, outcome->targets);
   std::cout << std::flush;
   return exit_success;
 }
@@ -92,7 +76,7 @@ int preview_subcommand(std::span<const std::string_view> words) {
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
   auto take_out = [&app, &context, port] {
-    return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, budget)));
+    return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
   };
   if (options->off) return take_out();
 
@@ -106,12 +90,13 @@ int preview_subcommand(std::span<const std::string_view> words) {
     std::cerr << rendered.error() << '\n';
     return exit_failure;
   }
-  auto targets = app.wait_for(cdp::list_codex_targets(port, budget));
+  auto targets = app.wait_for(cdp::list_codex_targets(port, inject_budget));
   if (!targets) {  // no page was reached: there is nothing to take out
     std::cerr << targets.error() << '\n';
     return exit_failure;
   }
-  const int status = report(app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), budget,
+  const int status = report(app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets),
+                                                                   inject_budget,
                                                                    std::move(rendered->payload), rendered->record)));
   interrupts.poll();  // an interrupt that came while the theme went in
   // A failed preview leaves no page themed, and neither does an interrupted one.

@@ -10,20 +10,10 @@ namespace {
 
 using Handler = Task<CommandResult> (*)(AppContext&, const Arguments&);
 
-// Answers a command whose feature this build does not have yet; nothing runs.
-template <const std::string_view& name>
-Task<CommandResult> not_available(AppContext&, const Arguments&) {
-  co_return std::unexpected(CommandError::failed(fmt::format("`{}` is not available in this build yet", name)));
-}
-
 struct Command {
   std::string_view name;
   Handler handler;
-  bool available = true;
 };
-
-constexpr std::string_view apply_theme_name = "apply_theme";
-constexpr std::string_view restore_theme_name = "restore_theme";
 
 constexpr std::array<Command, 12> command_table{{
     {"retrieve_local_theme_list", retrieve_local_theme_list},
@@ -33,8 +23,8 @@ constexpr std::array<Command, 12> command_table{{
     {"set_window_appearance", set_window_appearance},
     {"get_cdp_port", get_cdp_port},
     {"set_cdp_port", set_cdp_port},
-    {apply_theme_name, not_available<apply_theme_name>, false},
-    {restore_theme_name, not_available<restore_theme_name>, false},
+    {"apply_theme", apply_theme},
+    {"restore_theme", restore_theme},
     {"download_theme", download_theme},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
@@ -49,11 +39,6 @@ constexpr std::array<std::string_view, 12> names = [] {
 }  // namespace
 
 std::span<const std::string_view> command_names() { return names; }
-
-bool command_available(std::string_view name) {
-  const auto command = std::ranges::find(command_table, name, &Command::name);
-  return command != command_table.end() && command->available;
-}
 
 Task<CommandResult> invoke(AppContext& context, std::string name, boost::json::value arguments) {
   const auto command = std::ranges::find(command_table, name, &Command::name);

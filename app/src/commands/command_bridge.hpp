@@ -23,8 +23,4 @@ Task<std::expected<boost::json::value, CommandError>> invoke(AppContext& context
 // The twelve command names, in the order of the command table.
 std::span<const std::string_view> command_names();
 
-// False for a command whose feature this version does not have yet: calling it
-// fails with "`{name}` is not available in this build yet".
-bool command_available(std::string_view name);
-
 }  // namespace tintorel::app

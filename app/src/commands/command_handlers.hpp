@@ -26,5 +26,7 @@ Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments
 Task<CommandResult> fetch_remote_theme_catalog(AppContext& context, const Arguments& arguments);
 Task<CommandResult> resolve_cached_image(AppContext& context, const Arguments& arguments);
 Task<CommandResult> download_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> apply_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> restore_theme(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app

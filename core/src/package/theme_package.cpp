@@ -100,11 +100,15 @@ Result<void> check_theme_package(const ThemePackageFile& file, const std::filesy
   return {};
 }
 
+Result<ThemePackage> theme_package_of(ThemePackageFile file, const std::filesystem::path& path) {
+  if (auto checked = check_theme_package(file, path); !checked) return std::unexpected(std::move(checked.error()));
+  return build_package(std::move(file));
+}
+
 Result<ThemePackage> load_theme_package(const std::filesystem::path& path) {
   auto file = load_package_file(path);
   if (!file) return std::unexpected(std::move(file.error()));
-  if (auto checked = check_theme_package(*file, path); !checked) return std::unexpected(std::move(checked.error()));
-  return build_package(std::move(*file));
+  return theme_package_of(std::move(*file), path);
 }
 
 }  // namespace tintorel::package

@@ -48,6 +48,9 @@ struct ThemePackage {
 // names `path`; the package leaves them out.
 Result<void> check_theme_package(const ThemePackageFile& file, const std::filesystem::path& path);
 
+// The checks above and the package built from an already loaded file.
+Result<ThemePackage> theme_package_of(ThemePackageFile file, const std::filesystem::path& path);
+
 // The full load: loads the package file (its errors unchanged), checks it as above
 // and builds the package; `assets.art` is the hero when `images` has none.
 Result<ThemePackage> load_theme_package(const std::filesystem::path& path);

@@ -132,13 +132,6 @@ TEST_F(CommandBridgeTest, SetWindowAppearancePaintsTheWindowOrSucceedsWithout) {
   EXPECT_EQ(windowed.background()->blue, 246);
 }
 
-TEST_F(CommandBridgeTest, CommandsOfLaterFeaturesSayTheyAreNotAvailable) {
-  const auto result = call("apply_theme", R"({"theme_id":"sunset"})");
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().kind, CommandError::Kind::failed);
-  EXPECT_EQ(result.error().text, "`apply_theme` is not available in this build yet");
-}
-
 TEST_F(CommandBridgeTest, ManyCallsRunAtOnce) {
   std::vector<std::future<std::expected<boost::json::value, CommandError>>> calls;
   for (int i = 0; i < 200; ++i) {

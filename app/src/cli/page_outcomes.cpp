@@ -1,0 +1,24 @@
+#include "cli/page_outcomes.hpp"
+
+#include <boost/json/serialize.hpp>
+
+namespace tintorel::app {
+
+std::string page_outcome(const boost::json::value& result) {
+  const auto* object = result.if_object();
+  if (object == nullptr) return result.is_bool() && result.get_bool() ? "restored" : "failed";
+  if (const auto* soft = object->if_contains("softPass"); soft && soft->is_bool() && soft->get_bool()) return "soft-pass";
+  if (const auto* error = object->if_contains("error"); error && error->is_string()) {
+    return "failed: " + std::string(error->get_string());
+  }
+  const auto* pass = object->if_contains("pass");
+  return pass && pass->is_bool() && pass->get_bool() ? "verified" : "failed: " + boost::json::serialize(result);
+}
+
+void print_page_outcomes(std::ostream& out, const std::vector<inject::TargetResult>& targets) {
+  for (const inject::TargetResult& target : targets) {
+    out << target.target_id << ' ' << target.url << ": " << page_outcome(target.result) << '\n';
+  }
+}
+
+}  // namespace tintorel::app
