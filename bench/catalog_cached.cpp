@@ -8,6 +8,7 @@
 // Both run twice: with glibc's default heap trimming, which hands the ~30 MB a call
 // frees back to the system so the next call faults it in again, and with a trim
 // threshold that keeps it.
+#include "cpu_clock.hpp"
 #include "crypto/base64.hpp"
 #include "crypto/sha256.hpp"
 #include "platform/whole_file.hpp"
@@ -22,7 +23,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -33,20 +33,6 @@ namespace fs = std::filesystem;
 constexpr int rounds = 30;
 constexpr int themes = 200;
 constexpr std::size_t picture_bytes = 60'000;
-
-double cpu_seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-template <class Work>
-double per_call(Work work) {
-  work();
-  const double start = cpu_seconds();
-  for (int i = 0; i < rounds; ++i) work();
-  return (cpu_seconds() - start) / rounds;
-}
 
 std::string picture_url(int i) { return fmt::format("https://previews.invalid/{}.png", i); }
 
@@ -107,9 +93,9 @@ int main() {
   app::CatalogMemoryCache memory;
 
   const auto measure = [&](std::string_view heap) {
-    const double floor = per_call([&] { floor_once(*app::preview_cache_dir(paths)); });
-    const double from_memory = per_call([&] { catalog_once(runtime, library, memory); });
-    const double from_disk = per_call([&] {
+    const double floor = bench::cpu_seconds_per_call(rounds, [&] { floor_once(*app::preview_cache_dir(paths)); });
+    const double from_memory = bench::cpu_seconds_per_call(rounds, [&] { catalog_once(runtime, library, memory); });
+    const double from_disk = bench::cpu_seconds_per_call(rounds, [&] {
       app::CatalogMemoryCache fresh_memory;
       app::SummaryCache fresh_summaries;
       const app::CatalogLibrary fresh{paths, settings, std::nullopt, fresh_summaries};

@@ -9,6 +9,7 @@
 // MALLOC_TRIM_THRESHOLD_=1000000000 MALLOC_MMAP_THRESHOLD_=1000000000 to see the work
 // without the allocator handing pages back between rounds.
 #include "codex_config/restore_codex_appearance.hpp"
+#include "cpu_clock.hpp"
 #include "codex_config/write_codex_appearance.hpp"
 #include "platform/atomic_write.hpp"
 #include "platform/whole_file.hpp"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -33,12 +33,6 @@ struct Cost {
   double wall = 0;
 };
 
-double cpu_seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // The cost of the cheapest of `rounds` calls of `work`, after one that is not counted:
 // on a shared machine the neighbours only ever add time.
 template <class Work>
@@ -46,11 +40,11 @@ Cost per_call(int rounds, Work work) {
   work();
   Cost best{.cpu = 1e9, .wall = 1e9};
   for (int i = 0; i < rounds; ++i) {
-    const double cpu_start = cpu_seconds();
+    const double cpu_start = bench::cpu_seconds();
     const auto wall_start = std::chrono::steady_clock::now();
     work();
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
-    best.cpu = std::min(best.cpu, cpu_seconds() - cpu_start);
+    best.cpu = std::min(best.cpu, bench::cpu_seconds() - cpu_start);
     best.wall = std::min(best.wall, wall.count());
   }
   return best;

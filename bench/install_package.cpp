@@ -6,6 +6,7 @@
 //   install beside 20 other packages that a listing has seen (the cache knows them)
 // Ratios use CPU time: the machine is shared, and wall time then measures the neighbours.
 #include "bench_package.hpp"
+#include "cpu_clock.hpp"
 #include "package/parse_package.hpp"
 #include "state/app_paths.hpp"
 #include "theme_catalog/install_package.hpp"
@@ -14,7 +15,6 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -26,21 +26,6 @@ namespace fs = std::filesystem;
 constexpr int rounds = 100;
 constexpr int neighbours = 20;
 constexpr std::size_t hero_bytes = 2'200'000;  // about 2.93 MB of Base64
-
-double cpu_seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// CPU seconds per call of `work`, over `rounds` calls after one that is not counted.
-template <class Work>
-double per_call(Work work) {
-  work();
-  const double start = cpu_seconds();
-  for (int i = 0; i < rounds; ++i) work();
-  return (cpu_seconds() - start) / rounds;
-}
 
 void floor_once(const std::string& text, const fs::path& folder) {
   if (!package::parse_package_text(text)) std::abort();
@@ -71,9 +56,9 @@ int main() {
 
   app::SummaryCache empty_cache, beside_cache;
   (void)app::list_local_themes(beside, std::nullopt, std::nullopt, beside_cache);
-  const double floor = per_call([&] { floor_once(text, floor_dir); });
-  const double into_empty = per_call([&] { install_once(empty, text, empty_cache); });
-  const double into_library = per_call([&] { install_once(beside, text, beside_cache); });
+  const double floor = bench::cpu_seconds_per_call(rounds, [&] { floor_once(text, floor_dir); });
+  const double into_empty = bench::cpu_seconds_per_call(rounds, [&] { install_once(empty, text, empty_cache); });
+  const double into_library = bench::cpu_seconds_per_call(rounds, [&] { install_once(beside, text, beside_cache); });
 
   fmt::print("floor (one parse, one write):        {:7.2f} ms\n", floor * 1e3);
   fmt::print("install into an empty folder:        {:7.2f} ms  {:.2f} x floor (goal <= 2)\n", into_empty * 1e3,

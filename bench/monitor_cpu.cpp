@@ -2,6 +2,7 @@
 // a probe of four refused requests every ~3.2 s (1.2 s of probe, 2 s of pause). Goal: under 0.5 % of one core.
 // TINTOREL_BENCH_SECONDS sets the measured period (default 60).
 #include "cdp_monitor/status_monitor.hpp"
+#include "cpu_clock.hpp"
 #include "result.hpp"
 #include "codex_launch/system_codex_launcher.hpp"
 
@@ -10,7 +11,6 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,13 +30,6 @@ class CountingShell final : public app::Shell {
   std::atomic<int> events = 0;
 };
 
-double process_cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 std::uint16_t closed_port() {
   boost::asio::io_context context;
   boost::asio::ip::tcp::acceptor acceptor(context, {boost::asio::ip::address_v4::loopback(), 0});
@@ -54,10 +47,10 @@ void monitor_cpu_without_codex(benchmark::State& state) {
     app::SystemCodexLauncher launcher(runtime, paths);
     app::AppContext context(runtime, shell, launcher, paths, closed_port());
 
-    const double cpu_before = process_cpu_seconds();
+    const double cpu_before = bench::cpu_seconds();
     boost::asio::co_spawn(runtime.executor(), app::run_status_monitor(context), boost::asio::detached);
     std::this_thread::sleep_for(period);
-    const double cpu = process_cpu_seconds() - cpu_before;
+    const double cpu = bench::cpu_seconds() - cpu_before;
     runtime.stop();
     runtime.join();
 

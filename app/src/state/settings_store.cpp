@@ -1,27 +1,17 @@
 #include "state/settings_store.hpp"
 
 #include "platform/atomic_write.hpp"
+#include "platform/whole_file.hpp"
 #include "result.hpp"
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace tintorel::app {
 namespace {
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return std::move(content).str();
-}
-
 AppSettings read_settings(const std::filesystem::path& path) {
-  const auto text = read_whole_file(path);
+  const auto text = platform::read_whole_file(path);
   if (!text) return {};
   auto settings = settings_from_text(*text).value_or(AppSettings{});
   if (settings.cdp_port < lowest_cdp_port) settings.cdp_port = default_cdp_port;
