@@ -49,6 +49,9 @@ echo "==> build/release: benchmark smoke run"
 node bench/evaluate_roundtrip.mjs --quick --build=build/release
 TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
 TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
+build/release/bench/theme_apply 2>&1 | grep -v " info "
+build/release/bench/codex_config
+build/release/bench/catalog_cached
 (cd app-ui && TINTOREL_BENCH_ROUNDS=1 npm run bench)
 TINTOREL_BENCH_ROUNDS=1 xvfb-run -a build/release/bench/window_startup
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
