@@ -9,6 +9,7 @@
 #include "theme_catalog/builtin_themes_dir.hpp"
 
 #include "codex_standin.hpp"
+#include "fault_peer.hpp"
 #include "launched_process.hpp"
 #include "log_capture.hpp"
 #include "package_builder.hpp"
@@ -214,6 +215,35 @@ TEST_F(ThemeApplyTest, ApplyWhileCodexCannotBeFoundWritesTheConfigAndRecordsNoth
   EXPECT_THAT(testing::read_file(config_path()), HasSubstr("appearanceLightChromeTheme = { accent = \"#0A0B0C\""));
   EXPECT_EQ(testing::read_file(backup_path()), stock_config);
   EXPECT_EQ(applied_theme(), "mint-morning");
+  EXPECT_FALSE(std::filesystem::exists(launch_log()));
+}
+
+// Failures after Codex's config was written leave it written and the record as it was:
+// an injection into a page that refuses its DevTools session, and a restore whose
+// restart fails.
+TEST_F(ThemeApplyTest, FailuresAfterTheConfigIsWrittenLeaveItAndTheRecord) {
+  testing::FaultPeer refusing;
+  refusing.set_list(std::vector<cdp::CdpTarget>{refusing.target()});
+  refusing.refuse_websocket();
+  testing::ScriptedLauncher answering(std::string("Codex already exposing CDP on port " + std::to_string(port)));
+  AppContext refused_pages{runtime, shell, answering, paths, refusing.port()};
+  const auto applied = run_task(runtime, apply_theme_flow(refused_pages, "midnight-ink", std::nullopt));
+  ASSERT_FALSE(applied);
+  EXPECT_THAT(applied.error(),
+              ::testing::StartsWith("config applied for `midnight-ink`, but Codex skin inject failed: theme apply failed: "));
+  EXPECT_THAT(testing::read_file(config_path()), HasSubstr("appearanceLightChromeTheme = {"));
+  EXPECT_EQ(applied_theme(), std::nullopt);
+
+  ASSERT_TRUE(context.settings.update([](AppSettings& settings) { settings.applied_theme_id = "midnight-ink"; }));
+  testing::ScopedEnv no_codex{{{"TINTOREL_CODEX_EXE", std::nullopt}, {"PATH", empty_bin.string()}}};
+  const auto restored = restore();
+  ASSERT_FALSE(restored);
+  EXPECT_EQ(restored.error(),
+            "config restored, but Codex restart failed (appearance may not update until restart): Codex/ChatGPT app "
+            "not found. Install the OpenAI Codex (ChatGPT) desktop app from the Microsoft Store or desktop installer, "
+            "then try again.");
+  EXPECT_EQ(testing::read_file(config_path()), restored_config);
+  EXPECT_EQ(applied_theme(), "midnight-ink");
   EXPECT_FALSE(std::filesystem::exists(launch_log()));
 }
 
