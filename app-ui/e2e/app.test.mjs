@@ -107,6 +107,8 @@ describe("shell", () => {
     await page.getByRole("button", { name: /English/ }).focus();
     await page.keyboard.press("Enter");
     await page.getByRole("listbox").waitFor();
+    // Arrow keys reach the list only once it has taken the focus.
+    await page.waitForFunction(() => document.activeElement?.closest('[role="listbox"]') != null);
     for (let i = 0; i < 3; i++) await page.keyboard.press("ArrowDown");
     await page.keyboard.press("Enter");
     await page.getByRole("listbox").waitFor({ state: "detached" });
