@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace tintorel {
 namespace {
@@ -28,6 +29,11 @@ TEST(Program, ThemesCodexFromTheSettingsAndEndsCleanlyOnASignal) {
   ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
   ::setenv("TINTOREL_LOG", "info", 1);
+  // Memory touched after it was freed is what this test looks for; leaks are not, and
+  // LeakSanitizer's stop-the-world at exit can crash on the window's GTK and WebKit
+  // threads, failing the run for its own fault.
+  const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", (std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0").c_str(), 1);
 
   Runtime runtime;
   const auto targets = testing::run_task(runtime, cdp::list_codex_targets(standin.port(), 10s));
