@@ -54,7 +54,7 @@ build/release/bench/codex_config
 build/release/bench/catalog_cached
 (cd app-ui && TINTOREL_BENCH_ROUNDS=1 npm run bench)
 TINTOREL_BENCH_ROUNDS=1 xvfb-run -a build/release/bench/window_startup
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
 # ThreadSanitizer does not model the fences inside Asio's reference counts;
 # tests/tsan.supp names the one report they cause.
