@@ -11,6 +11,7 @@
 #include "theme_catalog/local_themes.hpp"
 
 #include "codex_standin.hpp"
+#include "eventually.hpp"
 #include "fault_peer.hpp"
 #include "log_capture.hpp"
 #include "recording_shell.hpp"
@@ -33,21 +34,12 @@ namespace tintorel::app {
 namespace {
 
 using namespace std::chrono_literals;
+using tintorel::testing::eventually;
 using testing::run_task;
 
 constexpr std::chrono::milliseconds budget = 120s;
 // A slow step of a flow, long enough for the follower to come round twice meanwhile.
 constexpr std::chrono::milliseconds slow_step = 2 * ThemeFollower::period + 1s;
-
-// Waits until `done` is true, or `limit`.
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(25ms);
-  }
-  return true;
-}
 
 class ThemeFollowerTest : public ::testing::Test {
  protected:

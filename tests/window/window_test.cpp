@@ -2,6 +2,7 @@
 // build of the program serves every check, and the last one closes the window.
 
 #include "counting_server.hpp"
+#include "eventually.hpp"
 #include "process.hpp"
 #include "temp_dir.hpp"
 #include "tintorel_binary.hpp"
@@ -23,6 +24,7 @@ namespace tintorel {
 namespace {
 
 using namespace std::chrono_literals;
+using tintorel::testing::eventually;
 
 struct Rgb {
   int red, green, blue;
@@ -49,17 +51,6 @@ Rgb pixel(const std::string& png, int x, int y) {
   png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
   const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3;
   return {pixels[at], pixels[at + 1], pixels[at + 2]};
-}
-
-// Polls `done` every 50 ms until it holds or `limit` passes.
-template <class Condition>
-bool eventually(Condition done, std::chrono::milliseconds limit = 20s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
 }
 
 TEST(WindowlessStart, SaysInOneLineThatThereIsNoDisplayAndExitsOne) {
