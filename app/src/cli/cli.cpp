@@ -185,6 +185,7 @@ void print_help() {
                "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
                "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it),\n"
                "  TINTOREL_CATALOG_URL (the catalog server's base address),\n"
+               "  TINTOREL_CHROMIUM (the Chromium that lint checks themes in),\n"
                "  CURL_CA_BUNDLE or SSL_CERT_FILE (trusted root certificates instead of the system's).\n";
 }
 
