@@ -109,7 +109,7 @@ void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t por
     if (!injected) throw std::runtime_error(injected.error());
     std::this_thread::sleep_for(1s);
     const Busy themed = least_busy_time(runtime, **session, window);
-    fmt::print("  themed with {}: script {:.2f} ms/s (+{:.2f} ms/s), tasks {:.2f} ms/s (+{:.2f} ms/s)\n", theme.record.id,
+    fmt::print("  themed with {}: script {:.2f} ms/s ({:+.2f} ms/s), tasks {:.2f} ms/s ({:+.2f} ms/s)\n", theme.record.id,
                themed.script, themed.script - plain.script, themed.task, themed.task - plain.task);
     run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
   };
