@@ -13,7 +13,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const pageDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'page');
+// The page is the program's own (tintorel lint shows themes in it too), in app/codex_page;
+// a private copy of the stand-in carries it beside itself as page/.
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = fs.existsSync(path.join(here, 'page')) ? path.join(here, 'page') : path.join(here, '..', '..', 'app', 'codex_page');
 const chromiumBinary = process.env.CODEX_STANDIN_CHROMIUM || 'chromium';
 const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 

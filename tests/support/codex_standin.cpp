@@ -14,6 +14,8 @@ std::filesystem::path standin_program() {
 
 std::filesystem::path copy_standin(const std::filesystem::path& folder) {
   std::filesystem::copy(standin_program().parent_path(), folder, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(std::filesystem::path(TINTOREL_SOURCE_DIR) / "app/codex_page", folder / "page",
+                        std::filesystem::copy_options::recursive);
   return folder / standin_program().filename();
 }
 

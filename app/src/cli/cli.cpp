@@ -4,6 +4,7 @@
 #include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
+#include "cli/lint_subcommand.hpp"
 #include "cli/output_form.hpp"
 #include "cli/pack_subcommand.hpp"
 #include "cli/package_file_argument.hpp"
@@ -128,6 +129,11 @@ constexpr Subcommand subcommands[] = {
      "make a theme package of a theme folder (written\n"
      "as ID.tintorel unless -o names the file)",
      pack_subcommand},
+    {"lint", "lint PACKAGE|FOLDER",
+     "check a theme package or folder: errors that stop\n"
+     "it loading, and warnings from showing it in a\n"
+     "Codex-shaped page in headless Chromium",
+     lint_subcommand},
 };
 
 constexpr std::size_t description_column = 32;
@@ -179,6 +185,7 @@ void print_help() {
                "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
                "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it),\n"
                "  TINTOREL_CATALOG_URL (the catalog server's base address),\n"
+               "  TINTOREL_CHROMIUM (the Chromium that lint checks themes in),\n"
                "  CURL_CA_BUNDLE or SSL_CERT_FILE (trusted root certificates instead of the system's).\n";
 }
 

@@ -17,4 +17,8 @@ using PageAssets = std::span<const PageAsset>;
 // page when the program was built without them.
 PageAssets product_page_assets();
 
+// A page shaped like Codex's window (a home view and a thread view), for checking
+// themes in without Codex.
+PageAssets codex_page_assets();
+
 }  // namespace tintorel::app

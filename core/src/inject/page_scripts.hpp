@@ -23,5 +23,8 @@ std::string_view early_inject();
 std::string_view early_run();
 // Reports what of the theme is in the page; slot __TINTOREL_EXPECTED_SLOT__ (the theme record or null).
 std::string_view verify();
+// A theme author's checks of a style sheet; evaluates to an async function of the
+// sheet's text and whether to look at the themed page too (see the script).
+std::string_view lint();
 
 }  // namespace tintorel::inject::page_scripts

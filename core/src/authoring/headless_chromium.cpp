@@ -1,0 +1,101 @@
+#include "authoring/headless_chromium.hpp"
+
+#include "cdp/detail/http_get.hpp"
+#include "platform/launchable_file.hpp"
+#include "runtime/sleep.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace tintorel::authoring {
+namespace {
+
+#ifdef _WIN32
+constexpr char path_separator = ';';
+constexpr const char* chromium_names[] = {"chromium.exe", "chrome.exe"};
+#else
+constexpr char path_separator = ':';
+constexpr const char* chromium_names[] = {"chromium", "chromium-browser", "google-chrome", "google-chrome-stable"};
+#endif
+
+std::vector<std::string> chromium_arguments(const std::filesystem::path& profile, const std::string& url) {
+  std::vector<std::string> arguments{
+      "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--window-size=1280,800", "--remote-debugging-address=127.0.0.1",
+      "--remote-debugging-port=0", "--user-data-dir=" + profile.string()};
+#ifndef _WIN32
+  // Chromium refuses to start its sandbox for the super-user.
+  if (::geteuid() == 0) arguments.push_back("--no-sandbox");
+#endif
+  arguments.push_back(url);
+  return arguments;
+}
+
+std::uint16_t active_port(const std::filesystem::path& profile) {
+  std::ifstream file(profile / "DevToolsActivePort");
+  unsigned port = 0;
+  if (file >> port && port > 0 && port < 65536) return static_cast<std::uint16_t>(port);
+  return 0;
+}
+
+// The page target showing `url`, once the endpoint lists it.
+Task<std::optional<cdp::CdpTarget>> listed_page(std::uint16_t port, const std::string& url) {
+  auto reply = co_await cdp::detail::http_get(port, "/json/list", std::chrono::milliseconds(1500));
+  if (!reply || reply->status != 200) co_return std::nullopt;
+  auto targets = cdp::read_target_list(reply->body);
+  if (!targets) co_return std::nullopt;
+  for (cdp::CdpTarget& target : *targets) {
+    if (target.type == "page" && target.url.starts_with(url.substr(0, url.find('#')))) co_return std::move(target);
+  }
+  co_return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_chromium() {
+  if (const char* named = std::getenv("TINTOREL_CHROMIUM"); named != nullptr && *named != '\0') {
+    return std::filesystem::path(named);
+  }
+  const char* search_path = std::getenv("PATH");
+  if (search_path == nullptr) return std::nullopt;
+  for (const char* name : chromium_names) {
+    const std::string_view folders = search_path;
+    for (std::size_t start = 0; start <= folders.size();) {
+      const std::size_t end = std::min(folders.find(path_separator, start), folders.size());
+      const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+      if (end > start && platform::is_launchable_file(candidate)) return candidate;
+      start = end + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+Task<Result<std::unique_ptr<HeadlessChromium>>> HeadlessChromium::start(std::filesystem::path program,
+                                                                         std::filesystem::path profile,
+                                                                         std::string url) {
+  const std::filesystem::path log = profile / "chromium.log";
+  auto process = platform::ChildProcess::start(program, chromium_arguments(profile, url), log);
+  if (!process) co_return std::unexpected(fmt::format("cannot start {}: {}", program.string(), process.error()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!(*process)->running()) {
+      co_return std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string()));
+    }
+    if (const std::uint16_t port = active_port(profile); port != 0) {
+      if (auto page = co_await listed_page(port, url)) {
+        co_return std::unique_ptr<HeadlessChromium>(new HeadlessChromium(std::move(*process), std::move(*page)));
+      }
+    }
+    co_await sleep_for(std::chrono::milliseconds(50));
+  }
+  co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
+}
+
+}  // namespace tintorel::authoring
