@@ -9,7 +9,7 @@
       title: 'Fix the flaky login test',
       messages: [
         { role: 'user', text: 'Why does the login test fail on CI?' },
-        { role: 'assistant', text: 'The fixture races the server start. Wait for the port before the first request:',
+        { role: 'assistant', text: 'The fixture races the server start. Wait for `server.listening()` before the first request:',
           code: 'await server.listening();\nconst response = await login(user);' },
       ],
     },
@@ -62,8 +62,10 @@
     return element('div', { class: 'thread-view', 'data-thread-id': thread.id }, ...thread.messages.map(message));
   }
 
+  // Text between backticks is inline code, as Codex renders Markdown.
   function message({ role, text, code }) {
-    const parts = [element('p', {}, text)];
+    const inline = text.split('`').map((part, i) => (i % 2 ? element('code', {}, part) : part));
+    const parts = [element('p', {}, ...inline)];
     if (code) parts.push(element('pre', {}, element('code', {}, code)));
     return element('div', { class: 'message', 'data-message-author-role': role }, ...parts);
   }

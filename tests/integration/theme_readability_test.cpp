@@ -21,7 +21,7 @@ namespace {
 // textures under body text. An input's placeholder counts as text of its own.
 constexpr const char* contrast_js = R"((() => {
   const kinds = {
-    message: '[data-message-author-role] p, [data-message-author-role] pre code',
+    message: '[data-message-author-role] p, [data-message-author-role] code',
     sidebar: '.app-shell-left-panel a, .app-shell-left-panel button',
     composer: '.composer-surface-chrome textarea, .composer-surface-chrome button',
     header: 'main.main-surface > header span, main.main-surface > header button',
