@@ -9,7 +9,7 @@
 // Each theme has three pictures:
 //   hero     640 × 400  the card's preview and the polaroid on Codex's home view
 //   texture  a small tile repeated behind the sidebar and the main surface
-//   emblem   96 × 96    the badge beside the brand title (drawn at 48 px, so sharp at 2×)
+//   emblem   80 × 80    the badge beside the brand title (shown at 40 px, so sharp at 2×)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -142,11 +142,13 @@ function fbm(x, y, seed, octaves = 4, periodX = 0, periodY = periodX) {
 }
 
 // A picture drawn layer by layer: each layer gives, per pixel, a colour and how much of
-// it covers what is below.
+// it covers what is below. Shaders see coordinates in units of `unit` pixels' worth of
+// design: an emblem designed on a 96-unit square is drawn 80 pixels wide with unit 1.2.
 class Picture {
-  constructor(width, height, background = [0, 0, 0], alpha = 1) {
+  constructor(width, height, background = [0, 0, 0], alpha = 1, unit = 1) {
     this.width = width;
     this.height = height;
+    this.unit = unit;
     this.color = new Float32Array(width * height * 3);
     this.alpha = new Float32Array(width * height).fill(alpha);
     for (let i = 0; i < width * height; i++) this.color.set(background, i * 3);
@@ -155,7 +157,7 @@ class Picture {
   layer(shader) {
     for (let y = 0; y < this.height; y++) {
       for (let x = 0; x < this.width; x++) {
-        const painted = shader(x + 0.5, y + 0.5);
+        const painted = shader((x + 0.5) * this.unit, (y + 0.5) * this.unit);
         if (!painted) continue;
         const [color, amount] = painted;
         if (amount <= 0) continue;
@@ -191,6 +193,9 @@ class Picture {
     return bytes;
   }
 }
+
+// Emblems are designed on a 96-unit square and drawn 80 pixels wide.
+const emblemPicture = (background) => new Picture(80, 80, background, 0, 96 / 80);
 
 const circle = (x, y, cx, cy, r) => Math.hypot(x - cx, y - cy) - r;
 const ellipse = (x, y, cx, cy, rx, ry) => (Math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * Math.min(rx, ry);
@@ -267,7 +272,7 @@ const midnight = {
   },
 
   emblem() {
-    return new Picture(96, 96, hex('#0F1530'), 0)
+    return emblemPicture(hex('#0F1530'))
       .layer((x, y) => [mix(hex('#9DB3FF'), hex('#4F66D6'), y / 96), cover(circle(x, y, 48, 48, 44))])
       .layer((x, y) => [hex('#0F1530'), cover(circle(x, y, 48, 48, 40))])
       .layer((x, y) => [hex('#E3E9FF'), cover(Math.max(circle(x, y, 46, 50, 24), -circle(x, y, 58, 42, 21)))])
@@ -315,7 +320,7 @@ const mint = {
   emblem() {
     // A leaf: the overlap of two circles, with its vein.
     const leaf = (x, y) => Math.max(circle(x, y, 34, 62, 38), circle(x, y, 62, 34, 38));
-    return new Picture(96, 96, hex('#FFFFFF'), 0)
+    return emblemPicture(hex('#FFFFFF'))
       .layer((x, y) => [hex('#E4F7EE'), cover(circle(x, y, 48, 48, 45))])
       .layer((x, y) => [mix(hex('#5CCB9C'), hex('#1F7F5A'), (x + y) / 192), cover(leaf(x, y))])
       .layer((x, y) => [hex('#E4F7EE'), cover(segment(x, y, 30, 66, 66, 30) - 1.6) * (leaf(x, y) < -3 ? 1 : 0)]);
@@ -379,7 +384,7 @@ const paper = {
   },
 
   emblem() {
-    return new Picture(96, 96, hex('#FBF1DE'), 0)
+    return emblemPicture(hex('#FBF1DE'))
       .layer((x, y) => [hex('#1C1208'), cover(circle(x, y, 48, 48, 46))])
       .layer((x, y) => [hex('#FBF1DE'), cover(circle(x, y, 48, 48, 41))])
       .layer((x, y) => [hex('#D9301C'), cover(ellipse(x, y, 48, 50, 20, 25))])
@@ -435,7 +440,7 @@ const phosphor = {
   },
 
   emblem() {
-    return new Picture(96, 96, hex('#020604'), 0)
+    return emblemPicture(hex('#020604'))
       .layer((x, y) => [hex('#39FF88'), cover(box(x, y, 48, 48, 44, 44, 14))])
       .layer((x, y) => [hex('#04140A'), cover(box(x, y, 48, 48, 40, 40, 11))])
       .layer((x, y) => [hex('#39FF88'), cover(Math.min(segment(x, y, 26, 32, 42, 48), segment(x, y, 42, 48, 26, 64)) - 3.4)])
@@ -490,7 +495,7 @@ const sakura = {
 
   emblem() {
     // Five petals around a centre: a polar rose.
-    return new Picture(96, 96, hex('#FFF3EC'), 0)
+    return emblemPicture(hex('#FFF3EC'))
       .layer((x, y) => [hex('#FFE3EC'), cover(circle(x, y, 48, 48, 45))])
       .layer((x, y) => {
         const angle = Math.atan2(y - 48, x - 48) + Math.PI / 2;
