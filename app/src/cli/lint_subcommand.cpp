@@ -63,7 +63,9 @@ class ScratchFolder {
     std::error_code error;
     for (int attempt = 0; attempt < 16; ++attempt) {
       const fs::path path = fs::temp_directory_path(error) / fmt::format("tintorel-lint-{:08x}", random());
-      if (!error && fs::create_directory(path, error)) return ScratchFolder(path);
+      if (error || !fs::create_directory(path, error)) continue;
+      fs::permissions(path, fs::perms::owner_all, error);  // Chromium's profile is the user's alone
+      return ScratchFolder(path);
     }
     return std::unexpected(fmt::format("cannot make a temporary folder: {}", error.message()));
   }

@@ -158,6 +158,7 @@ Result<void> read_verification(const bj::object& manifest, ThemeManifest& out) {
 }  // namespace
 
 Result<ThemeManifest> read_theme_manifest(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // as some Windows editors write
   if (auto bad = text::first_invalid_utf8(text)) return failure(fmt::format("byte {} is not UTF-8 text", *bad + 1));
   auto document = json::parse_strict(text);
   if (!document) return std::unexpected(positioned(document.error()));

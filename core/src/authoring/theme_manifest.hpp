@@ -28,7 +28,7 @@ struct ThemeManifest {
   std::vector<std::string> unknown_keys;
 };
 
-// Reads theme.json's text. Errors start with "theme.json", with the line and column
+// Reads theme.json's text (a leading byte-order mark is skipped). Errors start with "theme.json", with the line and column
 // where the JSON reading stopped:
 //   "theme.json:4:12: syntax error"        "theme.json: missing field `swatches`"
 //   "theme.json: baseTheme.accent is not allowed: the accent colour is swatches.accent"

@@ -99,7 +99,7 @@ TEST(PackThemeFolder, TheSameFolderGivesTheSameBytes) {
 TEST(PackThemeFolder, AFolderWithoutPicturesOrOptionalKeysPacks) {
   TempDir dir;
   write_file(dir / "t/theme.json",
-             R"({"id":"plain","name":"Plain","version":1,"swatches":{"accent":"#111","surface":"#222","ink":"#333"}})");
+             "\xEF\xBB\xBF" R"({"id":"plain","name":"Plain","version":1,"swatches":{"accent":"#111","surface":"#222","ink":"#333"}})");
   write_file(dir / "t/codex.css", "\xEF\xBB\xBF" "body{color:red}");
   const auto text = authoring::pack_theme_folder(dir / "t");
   ASSERT_TRUE(text) << text.error();
