@@ -1,6 +1,7 @@
 // What a theme costs Codex, measured on the Codex stand-in in Chromium:
 //   1. idle script and task time of a themed page beside the same page unthemed, the
-//      least of three windows each (goal: at most 0.25 ms/s of script more);
+//      least of three windows each: with a minimal theme (goal: at most 0.25 ms/s of
+//      script more) and with each built-in theme (goal: at most 1 ms/s more);
 //   2. one re-apply after a DOM change on a page of about 5,000 elements, beside one
 //      querySelectorAll('*') walk of the same page;
 //   3. inject_theme of a 5 MB payload into two pages, beside its own fixed pauses.
@@ -10,6 +11,9 @@
 #include "inject/injection_engine.hpp"
 #include "inject/page_scripts.hpp"
 #include "inject/script_templates.hpp"
+#include "inject/theme_payload.hpp"
+#include "package/theme_package.hpp"
+#include "theme_catalog/builtin_themes_dir.hpp"
 
 #include "codex_standin.hpp"
 #include "run_task.hpp"
@@ -19,9 +23,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -70,23 +76,45 @@ Busy least_busy_time(Runtime& runtime, cdp::CdpSession& session, std::chrono::se
   return least;
 }
 
+// The built-in themes as the build packed them, by file name.
+std::vector<inject::RenderedTheme> builtin_themes() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(*app::builtin_themes_dir())) {
+    if (entry.path().extension() == ".tintorel") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<inject::RenderedTheme> themes;
+  for (const auto& file : files) {
+    const auto package = package::load_theme_package(file);
+    if (!package) throw std::runtime_error(package.error());
+    auto rendered = inject::render_theme(*package);
+    if (!rendered) throw std::runtime_error(rendered.error());
+    themes.push_back(std::move(*rendered));
+  }
+  return themes;
+}
+
 void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t port) {
   auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
   if (!session) throw std::runtime_error(session.error());
   run_task(runtime, (*session)->call("Performance.enable", {}, 10s));
   const auto window = idle_window();
   const Busy plain = least_busy_time(runtime, **session, window);
+  fmt::print("idle page, least of 3 windows of {} s: unthemed script {:.2f} ms/s, tasks {:.2f} ms/s\n", window.count(),
+             plain.script, plain.task);
 
-  inject::EarlyScriptRegistry registry;
-  auto injected = run_task(runtime, inject::inject_theme(registry, port, 120s, testing::dusk_payload(1), testing::dusk_theme(1)));
-  if (!injected) throw std::runtime_error(injected.error());
-  std::this_thread::sleep_for(1s);
-  const Busy themed = least_busy_time(runtime, **session, window);
-
-  fmt::print("idle page, least of 3 windows of {} s: script {:.2f} ms/s unthemed, {:.2f} ms/s themed (+{:.2f} ms/s); "
-             "tasks {:.2f} ms/s unthemed, {:.2f} ms/s themed\n",
-             window.count(), plain.script, themed.script, themed.script - plain.script, plain.task, themed.task);
-  run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
+  const auto themed_cost = [&](const inject::RenderedTheme& theme) {
+    inject::EarlyScriptRegistry registry;
+    auto injected = run_task(runtime, inject::inject_theme(registry, port, 120s, theme.payload, theme.record));
+    if (!injected) throw std::runtime_error(injected.error());
+    std::this_thread::sleep_for(1s);
+    const Busy themed = least_busy_time(runtime, **session, window);
+    fmt::print("  themed with {}: script {:.2f} ms/s ({:+.2f} ms/s), tasks {:.2f} ms/s ({:+.2f} ms/s)\n", theme.record.id,
+               themed.script, themed.script - plain.script, themed.task, themed.task - plain.task);
+    run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
+  };
+  themed_cost({.record = testing::dusk_theme(1), .payload = testing::dusk_payload(1)});
+  for (const auto& theme : builtin_themes()) themed_cost(theme);
   run_task(runtime, (*session)->close());
 }
 
