@@ -5,6 +5,7 @@
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/output_form.hpp"
+#include "cli/pack_subcommand.hpp"
 #include "cli/package_file_argument.hpp"
 #include "cli/preview_subcommand.hpp"
 #include "cli/status_subcommand.hpp"
@@ -123,6 +124,10 @@ constexpr Subcommand subcommands[] = {
      "exit)",
      preview_subcommand},
     {"preview", "preview --off [--port N]", "take a previewed theme out of every Codex page", preview_subcommand},
+    {"pack", "pack FOLDER [-o FILE]",
+     "make a theme package of a theme folder (written\n"
+     "as ID.tintorel unless -o names the file)",
+     pack_subcommand},
 };
 
 constexpr std::size_t description_column = 32;
