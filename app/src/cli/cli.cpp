@@ -2,6 +2,7 @@
 
 #include "cli/catalog_subcommands.hpp"
 #include "cli/codex_subcommand.hpp"
+#include "cli/dev_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/output_form.hpp"
@@ -128,6 +129,10 @@ constexpr Subcommand subcommands[] = {
      "make a theme package of a theme folder (written\n"
      "as ID.tintorel unless -o names the file)",
      pack_subcommand},
+    {"dev", "dev FOLDER [--port N]",
+     "show a theme folder in every Codex page and show\n"
+     "it again at every save, until Ctrl-C",
+     dev_subcommand},
 };
 
 constexpr std::size_t description_column = 32;
