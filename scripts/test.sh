@@ -64,7 +64,8 @@ build_and_test build/tsan unit -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=thre
 (cd build/tsan && ctest --output-on-failure -R 'ChromiumSessionTest|InjectionEngine|ThemeFollower')
 
 # Every libFuzzer target for a fixed time (TINTOREL_FUZZ_SECONDS, default 25) under
-# ASan+UBSan, seeded with the built-in themes and the target's findings in fuzz/corpus.
+# ASan+UBSan, seeded with the built-in themes (as the release build packed them) and the
+# target's findings in fuzz/corpus.
 # A crash, a hang or a file left in the temporary folder fails the stage.
 fuzz_seconds=${TINTOREL_FUZZ_SECONDS:-25}
 echo "==> build/fuzz: configure"
@@ -78,7 +79,7 @@ for target in build/fuzz/fuzz/fuzz_*; do
   scratch=$(mktemp -d)
   scratch_dirs+=("$scratch")
   mkdir "$scratch/tmp" "$scratch/corpus"
-  cp themes/*.tintorel "$scratch/corpus/"
+  cp build/release/app/themes/*.tintorel "$scratch/corpus/"
   findings=fuzz/corpus/$(basename "$target")
   if [[ -d $findings ]]; then cp "$findings"/* "$scratch/corpus/"; fi
   echo "==> fuzz: $(basename "$target") for ${fuzz_seconds}s"

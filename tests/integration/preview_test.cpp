@@ -1,4 +1,5 @@
 #include "cdp/target_list.hpp"
+#include "theme_catalog/builtin_themes_dir.hpp"
 
 #include "child_process.hpp"
 #include "codex_standin.hpp"
@@ -22,7 +23,7 @@ using ::testing::HasSubstr;
 using testing::PageProbe;
 using testing::run_task;
 
-const std::string package_path = std::string(TINTOREL_SOURCE_DIR) + "/themes/midnight-ink.tintorel";
+const std::string package_path = (*app::builtin_themes_dir() / "midnight-ink.tintorel").string();
 constexpr const char* themed = "!!document.getElementById('tintorel-theme-style-codex') && "
                                "window.__TINTOREL__.hosts.codex.themeId === 'midnight-ink'";
 

@@ -26,8 +26,8 @@ std::optional<std::filesystem::path> resource_dir() {
 
 std::optional<std::filesystem::path> builtin_themes_dir() {
   if (const auto resources = resource_dir(); resources && is_folder(*resources / "themes")) return *resources / "themes";
-  const std::filesystem::path source_tree_themes = TINTOREL_SOURCE_THEMES_DIR;
-  if (is_folder(source_tree_themes)) return source_tree_themes;
+  const std::filesystem::path built_themes = TINTOREL_BUILT_THEMES_DIR;
+  if (is_folder(built_themes)) return built_themes;
   return std::nullopt;
 }
 

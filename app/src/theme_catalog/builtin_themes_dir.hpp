@@ -11,8 +11,8 @@ namespace tintorel::app {
 std::optional<std::filesystem::path> resource_dir();
 
 // The read-only folder of themes shipped with the program: `themes` in the resource
-// folder, else the source tree's `themes` this program was built from; nullopt when
-// neither is a folder.
+// folder, else the packed themes of the build this program comes from (which serves
+// programs built beside it, such as the tests); nullopt when neither is a folder.
 std::optional<std::filesystem::path> builtin_themes_dir();
 
 }  // namespace tintorel::app

@@ -4,8 +4,23 @@
 // thread list every few seconds.
 (() => {
   const threads = [
-    { id: 't1', title: 'Fix the flaky login test', messages: ['Why does the login test fail on CI?', 'The fixture races the server start.'] },
-    { id: 't2', title: 'Add dark mode', messages: ['Add a dark mode toggle.', 'Added a toggle in settings.'] },
+    {
+      id: 't1',
+      title: 'Fix the flaky login test',
+      messages: [
+        { role: 'user', text: 'Why does the login test fail on CI?' },
+        { role: 'assistant', text: 'The fixture races the server start. Wait for the port before the first request:',
+          code: 'await server.listening();\nconst response = await login(user);' },
+      ],
+    },
+    {
+      id: 't2',
+      title: 'Add dark mode',
+      messages: [
+        { role: 'user', text: 'Add a dark mode toggle.' },
+        { role: 'assistant', text: 'Added a toggle in settings.', code: "settings.theme = prefersDark ? 'dark' : 'light';" },
+      ],
+    },
   ];
 
   function element(tag, attributes = {}, ...children) {
@@ -35,17 +50,27 @@
   function leftPanel() {
     const newThread = element('button', { type: 'button' }, 'New thread');
     newThread.addEventListener('click', () => { location.hash = '#/'; });
-    return element('aside', { class: 'app-shell-left-panel' }, newThread, threadList());
+    const search = element('input', { type: 'search', placeholder: 'Search threads' });
+    return element('aside', { class: 'app-shell-left-panel' }, newThread, search, threadList());
   }
 
   function homeView() {
     return element('div', { role: 'main', class: 'home' }, homeIcon(), element('h1', {}, "Let's build"));
   }
 
-  function threadView(id) {
-    const thread = threads.find((candidate) => candidate.id === id) || threads[0];
-    return element('div', { class: 'thread-view', 'data-thread-id': thread.id },
-      ...thread.messages.map((text) => element('div', { class: 'message' }, text)));
+  function threadView(thread) {
+    return element('div', { class: 'thread-view', 'data-thread-id': thread.id }, ...thread.messages.map(message));
+  }
+
+  function message({ role, text, code }) {
+    const parts = [element('p', {}, text)];
+    if (code) parts.push(element('pre', {}, element('code', {}, code)));
+    return element('div', { class: 'message', 'data-message-author-role': role }, ...parts);
+  }
+
+  function header(title) {
+    return element('header', { class: 'main-header' },
+      element('span', { class: 'main-header-title' }, title), element('button', { type: 'button' }, 'Share'));
   }
 
   function composer() {
@@ -55,7 +80,9 @@
 
   function mainSurface() {
     const route = location.hash.match(/^#\/thread\/(\w+)/);
-    return element('main', { class: 'main-surface' }, route ? threadView(route[1]) : homeView(), composer());
+    const thread = route && (threads.find((candidate) => candidate.id === route[1]) || threads[0]);
+    return element('main', { class: 'main-surface' }, header(thread ? thread.title : 'New thread'),
+      thread ? threadView(thread) : homeView(), composer());
   }
 
   const root = document.getElementById('root');
