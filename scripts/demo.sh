@@ -39,7 +39,9 @@ wait_for_line() {
 
 export HOME=$demo_home
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
-mkdir -p "$HOME"
+# Codex keeps its settings in ~/.codex/config.toml; an installed Codex has one.
+mkdir -p "$HOME/.codex"
+[[ -f $HOME/.codex/config.toml ]] || printf '# Codex settings of the demo\n' >"$HOME/.codex/config.toml"
 port=$("$tintorel" port)
 
 # Codex: the stand-in on the DevTools port the program uses.
