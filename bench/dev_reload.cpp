@@ -1,5 +1,6 @@
 // How fast `tintorel dev` shows a save: the time from writing codex.css of a theme
-// folder to the new style in both pages of the Codex stand-in, the median of 20 saves
+// folder (a copy of the built-in midnight-ink, pictures and all) to the new style in
+// both pages of the Codex stand-in, the median of 20 saves
 // (TINTOREL_BENCH_ROUNDS sets how many), beside the goal of 300 ms and beside one
 // direct re-injection of the same theme through the engine, measured the same way in
 // the same run (the least a reload can cost: no watch, no packing, no process hop).
@@ -41,8 +42,12 @@ int rounds() {
 
 std::string colour(int round) { return fmt::format("rgb({}, {}, {})", round % 250, 7, 11); }
 
+const fs::path theme_source = fs::path(TINTOREL_SOURCE_DIR) / "themes/midnight-ink";
+
+// The theme's own style sheet with one rule that changes every round.
 std::string css(int round) {
-  return fmt::format(".tintorel-codex-skin body {{ outline: 3px solid {}; }}\n", colour(round));
+  return testing::read_file(theme_source / "codex.css") +
+         fmt::format(".tintorel-codex-skin body {{ outline: 3px solid {}; }}\n", colour(round));
 }
 
 // Sessions of our own to every page, to see the new style arrive.
@@ -104,11 +109,8 @@ inject::RenderedTheme rendered_folder(const fs::path& folder) {
 }
 
 void write_folder(const fs::path& folder) {
-  testing::write_file(folder / "theme.json",
-                      R"({"id":"harbour","name":"Harbour","version":2,)"
-                      R"("swatches":{"accent":"#0A84FF","surface":"#0B1320","ink":"#E6EEF8"}})");
+  fs::copy(theme_source, folder, fs::copy_options::recursive);
   testing::write_file(folder / "codex.css", css(0));
-  testing::write_file(folder / "images/hero.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
 }
 
 // One re-injection through the engine's held sessions per round, in this process.
