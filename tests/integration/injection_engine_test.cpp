@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 using testing::FaultPeer;
 using testing::PageProbe;
@@ -100,6 +101,31 @@ TEST_F(InjectionEngineTest, ApplyingAgainReplacesTheEarlyScript) {
   EXPECT_TRUE(page.wait_until("window.__TINTOREL__ && window.__TINTOREL__.hosts.codex.version === 2"));
   EXPECT_EQ(page.eval("window.__runs"), boost::json::parse(R"(["dusk@2"])"));
   run_task(runtime, (*recorder)->close());
+}
+
+// A theme being edited keeps its id and version, and only its style sheet changes.
+TEST_F(InjectionEngineTest, ReinjectingThroughTheHeldSessionsBringsTheNewStyleSheetWithoutANewSession) {
+  ASSERT_TRUE(inject(1));
+  const std::string edited_css = ".tintorel-codex-skin body { outline: 3px solid rgb(4, 5, 6); }";
+  const auto payload = inject::render_apply_payload(testing::dusk_theme(1), edited_css, testing::dusk_images());
+  ASSERT_TRUE(payload) << payload.error();
+
+  testing::LogCapture logs("tintorel_core::inject=info");
+  const auto report = run_task(runtime, inject::reinject_theme(registry, standin.port(), budget, *payload,
+                                                               testing::dusk_theme(1)));
+  ASSERT_TRUE(report) << report.error();
+  for (const auto& result : report->targets) EXPECT_EQ(result.result.at("pass"), true) << result.result;
+  EXPECT_THAT(logs.text(), Not(HasSubstr("Codex probe"))) << "no page was connected to anew";
+  EXPECT_EQ(registry.target_ids().size(), 2u);
+
+  const std::string edited = "getComputedStyle(document.body).outlineColor === 'rgb(4, 5, 6)' && "
+                             "document.querySelectorAll('#tintorel-theme-style-codex').length === 1";
+  for (const auto& target : targets) {
+    PageProbe page(runtime, target);
+    EXPECT_EQ(page.eval(edited), true) << target.id;
+    page.reload();
+    EXPECT_TRUE(page.wait_until(edited)) << "the new early script replaced the old one on " << target.id;
+  }
 }
 
 TEST_F(InjectionEngineTest, AHeldSessionIsNotSentThePagesConsoleOrExceptions) {

@@ -3,6 +3,7 @@
 #include "cli/catalog_subcommands.hpp"
 #include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/dev_subcommand.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/lint_subcommand.hpp"
 #include "cli/output_form.hpp"
@@ -134,6 +135,10 @@ constexpr Subcommand subcommands[] = {
      "it loading, and warnings from showing it in a\n"
      "Codex-shaped page in headless Chromium",
      lint_subcommand},
+    {"dev", "dev FOLDER [--port N]",
+     "show a theme folder in every Codex page and show\n"
+     "it again at every save, until Ctrl-C",
+     dev_subcommand},
 };
 
 constexpr std::size_t description_column = 32;

@@ -20,9 +20,18 @@ using Session = std::shared_ptr<cdp::CdpSession>;
 
 constexpr std::string_view log_target = "tintorel_core::inject";
 constexpr auto probe_pause = 300ms;
-constexpr auto first_verify_pause = 400ms;
-constexpr auto verify_pause = 350ms;
 constexpr int verify_attempts = 8;
+
+// The pauses before the first verify evaluation and before each later one.
+struct VerifyPacing {
+  std::chrono::milliseconds first;
+  std::chrono::milliseconds later;
+};
+// A page just themed over a new session gets time to settle before it is checked.
+constexpr VerifyPacing settling_pacing{400ms, 350ms};
+// A page re-themed through its held session ran the payload as the registration
+// arrived: it is checked at once.
+constexpr VerifyPacing live_pacing{0ms, 100ms};
 
 bool member_is_true(const boost::json::value& value, std::string_view key) {
   const auto* object = value.if_object();
@@ -92,10 +101,11 @@ asio::awaitable<std::optional<std::string>> register_early_script(cdp::CdpSessio
 }
 
 // Up to eight evaluations of the verify script, stopping at the first pass.
-asio::awaitable<boost::json::value> verify(cdp::CdpSession& session, const std::string& verify_script) {
+asio::awaitable<boost::json::value> verify(cdp::CdpSession& session, const std::string& verify_script,
+                                           VerifyPacing pacing) {
   boost::json::value last;
   for (int attempt = 0; attempt < verify_attempts; ++attempt) {
-    co_await sleep_for(attempt == 0 ? first_verify_pause : verify_pause);
+    co_await sleep_for(attempt == 0 ? pacing.first : pacing.later);
     auto result = co_await session.evaluate(verify_script);
     last = result ? std::move(*result) : failure_result("verify: " + result.error());
     if (member_is_true(last, "pass")) break;
@@ -161,6 +171,24 @@ asio::awaitable<std::optional<EarlyScriptRegistry::Entry>> keep_registration(Ses
   co_return EarlyScriptRegistry::Entry{std::move(session), std::move(*identifier)};
 }
 
+// Runs the payload in the page now, checks it, and keeps the registration with its
+// session. A page that fails keeps its new early script all the same: it is themed on
+// its next load, and the registration is held like every other of the run.
+asio::awaitable<PageOutcome> apply_and_check(Session session, const cdp::CdpTarget& target, const Scripts& scripts,
+                                             std::optional<std::string> identifier, VerifyPacing pacing) {
+  if (auto applied = co_await apply_now(*session, scripts, identifier.has_value()); !applied) {
+    log::error(log_target, "inject evaluate failed on {}: {}", target.id, applied.error());
+    auto held = co_await keep_registration(std::move(session), std::move(identifier));
+    co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::move(held)};
+  }
+  log::info(log_target, "inject evaluate ok on {}", target.id);
+
+  boost::json::value result = co_await verify(*session, scripts.verify, pacing);
+  const bool passed = classify(result, target.id);
+  auto held = co_await keep_registration(std::move(session), std::move(identifier));
+  co_return PageOutcome{std::move(result), !passed, std::move(held)};
+}
+
 asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cdp::CdpTarget& target,
                                          std::chrono::milliseconds timeout, const Scripts& scripts) {
   auto session = co_await open(target, timeout);
@@ -172,20 +200,26 @@ asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cd
 
   if (auto old = registry.take(target.id)) co_await drop_early_script(std::move(*old), target.id, "remove old early script on {}: {}");
   auto identifier = co_await register_early_script(**session, target.id, scripts.early);
+  co_return co_await apply_and_check(std::move(*session), target, scripts, std::move(identifier), settling_pacing);
+}
 
-  // A page that fails now keeps its new early script all the same: it is themed on
-  // its next load, and the registration is held like every other of the run.
-  if (auto applied = co_await apply_now(**session, scripts, identifier.has_value()); !applied) {
-    log::error(log_target, "inject evaluate failed on {}: {}", target.id, applied.error());
-    auto held = co_await keep_registration(std::move(*session), std::move(identifier));
-    co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::move(held)};
+// Re-themes a page through the session that holds its early script: the old script
+// goes, the new one comes and runs at once, and the page is checked.
+asio::awaitable<PageOutcome> reinject_page(EarlyScriptRegistry::Entry held, const cdp::CdpTarget& target,
+                                           const Scripts& scripts) {
+  if (auto removed = co_await held.session->remove_script_on_new_document(held.identifier); !removed) {
+    log::debug(log_target, "remove old early script on {}: {}", target.id, removed.error());
   }
-  log::info(log_target, "inject evaluate ok on {}", target.id);
+  auto identifier = co_await register_early_script(*held.session, target.id, scripts.early);
+  co_return co_await apply_and_check(std::move(held.session), target, scripts, std::move(identifier), live_pacing);
+}
 
-  boost::json::value result = co_await verify(**session, scripts.verify);
-  const bool passed = classify(result, target.id);
-  auto held = co_await keep_registration(std::move(*session), std::move(identifier));
-  co_return PageOutcome{std::move(result), !passed, std::move(held)};
+asio::awaitable<PageOutcome> theme_page(EarlyScriptRegistry& registry, const cdp::CdpTarget& target,
+                                        std::chrono::milliseconds timeout, const Scripts& scripts, bool reuse_held) {
+  if (reuse_held) {
+    if (auto held = registry.take(target.id)) co_return co_await reinject_page(std::move(*held), target, scripts);
+  }
+  co_return co_await inject_page(registry, target, timeout, scripts);
 }
 
 // Closes the held sessions of entries nobody holds any more, which ends their scripts.
@@ -202,11 +236,11 @@ struct PagesOutcome {
 // Themes the pages one after another; the registrations to keep come back in `held`.
 asio::awaitable<PagesOutcome> inject_pages(EarlyScriptRegistry& registry, const std::vector<cdp::CdpTarget>& targets,
                                            std::chrono::milliseconds timeout, const std::string& payload,
-                                           const ThemeRecord& theme) {
+                                           const ThemeRecord& theme, bool reuse_held) {
   const Scripts scripts{payload, render_early_inject(theme, payload), render_early_run(theme), render_verify(theme)};
   PagesOutcome outcome{.report = {.mode = "once", .port = 0, .theme_id = theme.id, .targets = {}}, .held = {}};
   for (const cdp::CdpTarget& target : targets) {
-    PageOutcome page = co_await inject_page(registry, target, timeout, scripts);
+    PageOutcome page = co_await theme_page(registry, target, timeout, scripts, reuse_held);
     outcome.failed = outcome.failed || page.failed;
     if (page.held) outcome.held.emplace(target.id, std::move(*page.held));
     outcome.report.targets.push_back(TargetResult::of(target, std::move(page.result)));
@@ -214,18 +248,18 @@ asio::awaitable<PagesOutcome> inject_pages(EarlyScriptRegistry& registry, const 
   co_return outcome;
 }
 
-}  // namespace
-
-asio::awaitable<Result<InjectReport>> inject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
-                                                                       std::chrono::milliseconds timeout,
-                                                                       std::string payload, ThemeRecord theme) {
+// Lists the pages on the port and themes them all; the registry then holds exactly
+// this run's registrations.
+asio::awaitable<Result<InjectReport>> inject_listed_pages(EarlyScriptRegistry& registry, std::uint16_t port,
+                                                          std::chrono::milliseconds timeout, std::string payload,
+                                                          ThemeRecord theme, bool reuse_held) {
   auto targets = co_await cdp::list_codex_targets(port, timeout);
   if (!targets) co_return std::unexpected(std::move(targets.error()));
   if (targets->empty()) co_return std::unexpected(std::string("no Codex page targets found"));
 
   log::info(log_target, "CDP inject: {} app:// target(s) on port {}, payload {} bytes, theme={}", targets->size(), port,
             payload.size(), theme_key(theme));
-  PagesOutcome outcome = co_await inject_pages(registry, *targets, timeout, payload, theme);
+  PagesOutcome outcome = co_await inject_pages(registry, *targets, timeout, payload, theme, reuse_held);
   co_await close_all(registry.replace(std::move(outcome.held)));
 
   if (outcome.failed) co_return std::unexpected("theme apply failed: " + results_json(outcome.report.targets));
@@ -233,11 +267,25 @@ asio::awaitable<Result<InjectReport>> inject_theme(EarlyScriptRegistry& registry
   co_return std::move(outcome.report);
 }
 
+}  // namespace
+
+asio::awaitable<Result<InjectReport>> inject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
+                                                   std::chrono::milliseconds timeout, std::string payload,
+                                                   ThemeRecord theme) {
+  co_return co_await inject_listed_pages(registry, port, timeout, std::move(payload), std::move(theme), false);
+}
+
+asio::awaitable<Result<InjectReport>> reinject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
+                                                     std::chrono::milliseconds timeout, std::string payload,
+                                                     ThemeRecord theme) {
+  co_return co_await inject_listed_pages(registry, port, timeout, std::move(payload), std::move(theme), true);
+}
+
 asio::awaitable<Result<InjectReport>> inject_theme_into(EarlyScriptRegistry& registry,
                                                                             std::vector<cdp::CdpTarget> targets,
                                                                             std::chrono::milliseconds timeout,
                                                                             std::string payload, ThemeRecord theme) {
-  PagesOutcome outcome = co_await inject_pages(registry, targets, timeout, payload, theme);
+  PagesOutcome outcome = co_await inject_pages(registry, targets, timeout, payload, theme, false);
   co_await close_all(registry.add(std::move(outcome.held)));
   if (outcome.failed) co_return std::unexpected("theme apply failed: " + results_json(outcome.report.targets));
   co_return std::move(outcome.report);

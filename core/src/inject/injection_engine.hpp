@@ -34,6 +34,14 @@ Task<Result<InjectReport>> inject_theme_into(
     EarlyScriptRegistry& registry, std::vector<cdp::CdpTarget> targets, std::chrono::milliseconds timeout,
     std::string payload, ThemeRecord theme);
 
+// Themes every Codex page on the port again, for a theme being edited: a page whose
+// early script this process holds is re-themed through that session (the new script
+// replaces the old one and runs at once) and checked without a pause; no connection
+// is opened and no probe made for it. Other pages are themed as inject_theme does.
+// Fails as inject_theme.
+Task<Result<InjectReport>> reinject_theme(EarlyScriptRegistry& registry, std::uint16_t port,
+                                          std::chrono::milliseconds timeout, std::string payload, ThemeRecord theme);
+
 // Removes every early-inject script this process holds and runs the restore script in
 // every Codex page. Fails with "restore completed with failures: [results]" when a
 // page could not be opened or restored.
