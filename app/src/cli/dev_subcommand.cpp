@@ -47,9 +47,8 @@ std::optional<DevOptions> parse(std::span<const std::string_view> words) {
   bool folder_given = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "--port" && i + 1 < words.size()) {
-      const auto port = read_json_argument(words[++i]);
-      if (!port || !port->is_int64() || port->get_int64() < 1 || port->get_int64() > 65535) return std::nullopt;
-      options.port = static_cast<std::uint16_t>(port->get_int64());
+      options.port = read_port_argument(words[++i]);
+      if (!options.port) return std::nullopt;
     } else if (!words[i].starts_with("--") && !folder_given) {
       options.folder = fs::path(words[i]);
       folder_given = true;
@@ -151,16 +150,6 @@ void reload(CommandLineApp& app, std::uint16_t port, const fs::path& folder, con
             << std::endl;
 }
 
-int report(const Result<inject::InjectReport>& outcome) {
-  if (!outcome) {
-    std::cerr << outcome.error() << '\n';
-    return exit_failure;
-  }
-  print_page_outcomes(std::cout, outcome->targets);
-  std::cout << std::flush;
-  return exit_success;
-}
-
 }  // namespace
 
 int dev_subcommand(std::span<const std::string_view> words) {
@@ -178,7 +167,8 @@ int dev_subcommand(std::span<const std::string_view> words) {
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
   auto take_out = [&app, &context, port] {
-    return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
+    return report_page_outcomes(
+        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
   };
 
   // Watched before the first pack, so that a save while the theme goes in is not missed.
@@ -197,9 +187,9 @@ int dev_subcommand(std::span<const std::string_view> words) {
     std::cerr << targets.error() << '\n';
     return exit_failure;
   }
-  const int status = report(app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets),
-                                                                   inject_budget, std::move(packed->rendered.payload),
-                                                                   packed->rendered.record)));
+  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject_budget,
+                                                         std::move(packed->rendered.payload), packed->rendered.record));
+  const int status = report_page_outcomes(injected);
   interrupts.poll();
   // A failed start leaves no page themed, and neither does an interrupted one.
   if (status != exit_success || interrupted) {

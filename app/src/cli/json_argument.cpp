@@ -47,4 +47,10 @@ Result<boost::json::value> read_json_argument(std::string_view word) {
   return parsed;
 }
 
+std::optional<std::uint16_t> read_port_argument(std::string_view word) {
+  const auto port = read_json_argument(word);
+  if (!port || !port->is_int64() || port->get_int64() < 1 || port->get_int64() > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(port->get_int64());
+}
+
 }  // namespace tintorel::app

@@ -1,6 +1,10 @@
 #include "cli/page_outcomes.hpp"
 
+#include "cli/command_line_app.hpp"
+
 #include <boost/json/serialize.hpp>
+
+#include <iostream>
 
 namespace tintorel::app {
 
@@ -19,6 +23,16 @@ void print_page_outcomes(std::ostream& out, const std::vector<inject::TargetResu
   for (const inject::TargetResult& target : targets) {
     out << target.target_id << ' ' << target.url << ": " << page_outcome(target.result) << '\n';
   }
+}
+
+int report_page_outcomes(const Result<inject::InjectReport>& outcome) {
+  if (!outcome) {
+    std::cerr << outcome.error() << '\n';
+    return exit_failure;
+  }
+  print_page_outcomes(std::cout, outcome->targets);
+  std::cout << std::flush;
+  return exit_success;
 }
 
 }  // namespace tintorel::app

@@ -35,9 +35,8 @@ std::optional<PreviewOptions> parse(std::span<const std::string_view> words) {
     } else if (words[i] == "--off") {
       options.off = true;
     } else if (words[i] == "--port" && i + 1 < words.size()) {
-      const auto port = read_json_argument(words[++i]);
-      if (!port || !port->is_int64() || port->get_int64() < 1 || port->get_int64() > 65535) return std::nullopt;
-      options.port = static_cast<std::uint16_t>(port->get_int64());
+      options.port = read_port_argument(words[++i]);
+      if (!options.port) return std::nullopt;
     } else if (!words[i].starts_with("--") && !options.package) {
       options.package = words[i];
     } else {
@@ -46,16 +45,6 @@ std::optional<PreviewOptions> parse(std::span<const std::string_view> words) {
   }
   if (options.off == options.package.has_value() || (options.off && options.once)) return std::nullopt;
   return options;
-}
-
-int report(const Result<inject::InjectReport>& outcome) {
-  if (!outcome) {
-    std::cerr << outcome.error() << '\n';
-    return exit_failure;
-  }
-  print_page_outcomes(std::cout, outcome->targets);
-  std::cout << std::flush;
-  return exit_success;
 }
 
 }  // namespace
@@ -76,7 +65,8 @@ int preview_subcommand(std::span<const std::string_view> words) {
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
   auto take_out = [&app, &context, port] {
-    return report(app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
+    return report_page_outcomes(
+        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
   };
   if (options->off) return take_out();
 
@@ -95,9 +85,9 @@ int preview_subcommand(std::span<const std::string_view> words) {
     std::cerr << targets.error() << '\n';
     return exit_failure;
   }
-  const int status = report(app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets),
-                                                                   inject_budget,
-                                                                   std::move(rendered->payload), rendered->record)));
+  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject_budget,
+                                                         std::move(rendered->payload), rendered->record));
+  const int status = report_page_outcomes(injected);
   interrupts.poll();  // an interrupt that came while the theme went in
   // A failed preview leaves no page themed, and neither does an interrupted one.
   if (status != exit_success) {
