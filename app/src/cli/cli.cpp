@@ -10,6 +10,7 @@
 #include "cli/status_subcommand.hpp"
 #include "cli/theme_apply_subcommands.hpp"
 #include "cli/theme_table.hpp"
+#include "cli/update_subcommand.hpp"
 #include "commands/command_bridge.hpp"
 #include "state/app_identity.hpp"
 #include "startup/program.hpp"
@@ -123,6 +124,11 @@ constexpr Subcommand subcommands[] = {
      "exit)",
      preview_subcommand},
     {"preview", "preview --off [--port N]", "take a previewed theme out of every Codex page", preview_subcommand},
+    {"update", "update [--check]",
+     "download, verify and install a newer version of\n"
+     "Tintorel, as the window does at start; --check\n"
+     "only tells what the release server offers",
+     update_subcommand},
 };
 
 constexpr std::size_t description_column = 32;
