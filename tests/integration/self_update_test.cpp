@@ -16,6 +16,8 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <regex>
 
@@ -241,6 +243,34 @@ TEST_F(SelfUpdate, ADownloadCutOffMidwayLeavesTheProgramAlone) {
   ASSERT_FALSE(lines.empty()) << run.err;
   EXPECT_TRUE(lines.back().starts_with("error tintorel_app_lib: updater: download/install failed: ")) << run.err;
   EXPECT_EQ(run.err.find("verifying signature"), std::string::npos) << run.err;
+}
+
+TEST_F(SelfUpdate, AProgramTheUserMayNotReplaceAsksForNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
+  publish(release("9.9.9", new_program(), trusted, ""));
+  // Root's program in root's folders, run by nobody: as a package manager installs it.
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const fs::path nobody_home = folder / "nobody";
+  fs::create_directory(nobody_home);
+  fs::permissions(nobody_home, fs::perms::all);
+  for (const std::string words : {"update", "update --check"}) {
+    std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                  program.string(), "update"};
+    if (words.ends_with("--check")) argv.emplace_back("--check");
+    const auto run = run_process(argv, {{"HOME", nobody_home.string()},
+                                  {"XDG_CONFIG_HOME", ""},
+                                  {"XDG_DATA_HOME", ""},
+                                  {"XDG_STATE_HOME", ""},
+                                  {"TINTOREL_UPDATE_ENDPOINTS", server.url(manifest_path)},
+                                  {"TINTOREL_UPDATE_PUBLIC_KEY", trusted.configured()},
+                                  {"CURL_CA_BUNDLE", certificates.ca_file.string()}});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("updates for this installation come from the system's package manager"), std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(read_file(program), original);
 }
 
 }  // namespace
