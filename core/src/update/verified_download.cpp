@@ -47,7 +47,9 @@ Result<std::string> fetch(const AvailableUpdate& update, const DownloadCallbacks
         reporter.received(received, total);
       }};
   auto response = http::get(request);
-  if (!response) return std::unexpected(fmt::format("the update download from {} failed: {}", update.url, response.error()));
+  if (!response) {
+    return std::unexpected(fmt::format("the update download from {} failed: {}", update.url, response.error()));
+  }
   if (!response->success()) {
     return std::unexpected(fmt::format("the update download from {} failed: the server answered {}", update.url,
                                        response->status_text()));
