@@ -1,277 +1,248 @@
-// The program updating itself end to end: a release made by scripts/release.sh, served
-// by a local HTTPS server, installed by `tintorel update` run from a portable copy of
-// the built program. Only a build made for the tests lets the environment name the
-// update server and key.
+#include "update/update_check.hpp"
+#include "update/verified_download.hpp"
 
-#include "process.hpp"
+#include "minisign_key.hpp"
+#include "run_task.hpp"
+#include "scoped_env.hpp"
 #include "scripted_server.hpp"
 #include "temp_dir.hpp"
-#include "tintorel_binary.hpp"
 #include "unused_port.hpp"
 
-#include "crypto/base64.hpp"
-
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
+#include <mutex>
+#include <numeric>
+#include <vector>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <regex>
-
-namespace tintorel::testing {
+namespace tintorel::update {
 namespace {
 
-namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using testing::MinisignKey;
+using testing::Route;
 
-constexpr const char* manifest_path = "/application/release/latest.json";
-constexpr const char* artifact_name = "tintorel-9.9.9-linux-x86_64";
-
-// A key pair made by Debian's minisign tool, without a password.
-struct ReleaseKey {
-  fs::path public_file;
-  fs::path secret_file;
-
-  static ReleaseKey make(const fs::path& folder, const std::string& name) {
-    ReleaseKey key{folder / (name + ".pub"), folder / (name + ".key")};
-    const auto made = run_process({"/usr/bin/minisign", "-G", "-W", "-p", key.public_file.string(), "-s",
-                                   key.secret_file.string()});
-    EXPECT_EQ(made.exit_code, 0) << made.err;
-    return key;
-  }
-  std::string configured() const { return crypto::base64_encode(read_file(public_file)); }
-};
-
-// The release's program: a script that tells its version, padded to 3 MiB so that the
-// download arrives in many chunks.
-std::string new_program() {
-  std::string program = "#!/bin/sh\necho 'tintorel 9.9.9'\nexit 0\n";
-  while (program.size() < 3 * 1024 * 1024) program += "# padding of the release build under test ..........\n";
-  return program;
-}
-
-// The three files scripts/release.sh writes.
-struct Release {
-  std::string manifest;
-  std::string artifact;
-};
-
-class SelfUpdate : public ::testing::Test {
+// A release server over HTTPS with a test CA that only these tests trust, and the
+// release key that signs its builds.
+class ReleaseServer : public ::testing::Test {
  protected:
-  void SetUp() override {
-#ifndef TINTOREL_UPDATE_TEST_OVERRIDES
-    GTEST_SKIP() << "this build ignores TINTOREL_UPDATE_*; configure with -DTINTOREL_UPDATE_TEST_OVERRIDES=ON";
-#endif
-    fs::create_directory(folder / "portable");
-    fs::copy_file(TINTOREL_BINARY, program);
-    original = read_file(program);
+  std::string manifest(const std::string& version, const std::string& url, const std::string& signature = "sig") {
+    return boost::json::serialize(boost::json::object{
+        {"version", version},
+        {"notes", "What changed."},
+        {"platforms", {{"linux-x86_64", {{"url", url}, {"signature", signature}}}}},
+    });
   }
 
-  // scripts/release.sh packages `artifact` as version `version`, signed with `key`.
-  Release release(const std::string& version, const std::string& artifact, const ReleaseKey& key,
-                  const std::string& notes) {
-    const fs::path out = folder / ("release-" + version + "-" + std::to_string(++releases));
-    write_file(folder / "artifact", artifact);
-    const auto made = run_process({"/bin/bash", TINTOREL_SOURCE_DIR "/scripts/release.sh", "--binary",
-                                   (folder / "artifact").string(), "--version", version, "--notes", notes,
-                                   "--secret-key", key.secret_file.string(), "--base-url", server.url("/download"),
-                                   "--out", out.string()});
-    EXPECT_EQ(made.exit_code, 0) << made.err;
-    const std::string name = "tintorel-" + version + "-linux-x86_64";
-    EXPECT_TRUE(fs::exists(out / (name + ".minisig")));
-    return {read_file(out / "latest.json"), read_file(out / name)};
+  Result<std::optional<AvailableUpdate>> check(std::vector<std::string> endpoints, std::string current = "0.1.0") {
+    return testing::run_task(runtime, check_for_update(runtime, std::move(endpoints), std::move(current),
+                                                       "linux-x86_64"));
   }
 
-  void publish(const Release& published) {
-    server.route(manifest_path, {.headers = {{"Content-Type", "application/json"}}, .body = published.manifest});
-    server.route(std::string("/download/") + artifact_name, {.body = published.artifact});
-  }
-
-  ProcessResult update(const std::vector<std::string>& arguments, const std::string& endpoints) {
-    return TintorelBinary(home, program)
-        .run(arguments, {{"TINTOREL_UPDATE_ENDPOINTS", endpoints},
-                         {"TINTOREL_UPDATE_PUBLIC_KEY", trusted.configured()},
-                         {"CURL_CA_BUNDLE", certificates.ca_file.string()}});
-  }
-  ProcessResult update(const std::vector<std::string>& arguments) {
-    return update(arguments, server.url(manifest_path));
-  }
-
-  TempDir folder;
-  TempDir home;
-  fs::path program = folder / "portable/tintorel";
-  std::string original;
-  TestCertificates certificates = TestCertificates::make(folder.path());
-  ScriptedServer server{certificates};
-  ReleaseKey trusted = ReleaseKey::make(folder.path(), "trusted");
-  int releases = 0;
+  testing::TempDir folder;
+  testing::TestCertificates certificates = testing::TestCertificates::make(folder.path());
+  testing::ScopedEnv trust{{{"CURL_CA_BUNDLE", certificates.ca_file.string()}, {"SSL_CERT_FILE", std::nullopt}}};
+  testing::ScriptedServer server{certificates};
+  MinisignKey signer{folder.path()};
+  MinisignPublicKey key = read_minisign_public_key(signer.configured()).value();
+  Runtime runtime;
 };
 
-// The log records of a run, without their time stamps: "info tintorel_app_lib: …".
-std::vector<std::string> updater_lines(const std::string& output) {
-  static const std::regex stamp(R"(^\S+ (\S+) (tintorel_app_lib: updater: .*)$)");
-  std::vector<std::string> lines;
-  std::istringstream stream(output);
-  bool in_notes = false;
-  for (std::string line; std::getline(stream, line);) {
-    std::smatch match;
-    if (std::regex_match(line, match, stamp)) {
-      lines.push_back(match[1].str() + " " + match[2].str());
-      in_notes = lines.back().ends_with("release notes:");
-    } else if (in_notes) {
-      lines.back() += "\n" + line;
-    }
-  }
-  return lines;
-}
+class UpdateCheck : public ReleaseServer {};
 
-TEST_F(SelfUpdate, InstallsANewerReleaseWithItsTrailOfLogLines) {
-  const std::string artifact = new_program();
-  publish(release("9.9.9", artifact, trusted, "  Faster themes.\nFewer restarts.\n  "));
-
-  const auto run = update({"update"});
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, "The update is installed; the new version runs from the next start.\n");
-  EXPECT_EQ(read_file(program), artifact);
-  EXPECT_EQ(run_process({program.string(), "--version"}).out, "tintorel 9.9.9\n");
-
-  const std::string size = std::to_string(artifact.size());
-  const auto lines = updater_lines(run.err);
-  ASSERT_GE(lines.size(), 6u) << run.err;
-  EXPECT_EQ(lines[0], "info tintorel_app_lib: updater: checking for updates…");
-  EXPECT_EQ(lines[1], "info tintorel_app_lib: updater: update available current=0.1.3 latest=9.9.9 "
-                      "target=linux-x86_64 url=" + server.url(std::string("/download/") + artifact_name));
-  EXPECT_EQ(lines[2], "info tintorel_app_lib: updater: release notes:\nFaster themes.\nFewer restarts.");
-  // Progress lines at least ten points apart, the last one at 100 %.
-  static const std::regex progress(R"(info tintorel_app_lib: updater: download progress downloaded=(\d+) total=)" +
-                                   size + R"( pct=(\d+))");
-  int last_pct = 0;
-  std::size_t line = 3;
-  for (std::smatch match; line < lines.size() && std::regex_match(lines[line], match, progress); ++line) {
-    const int pct = std::stoi(match[2].str());
-    EXPECT_TRUE(pct == 100 || pct >= last_pct + 10) << lines[line];
-    EXPECT_EQ(std::stoull(match[1].str()) * 100 / artifact.size(), static_cast<std::uint64_t>(pct)) << lines[line];
-    last_pct = pct;
-  }
-  EXPECT_EQ(last_pct, 100) << run.err;
-  ASSERT_EQ(lines.size(), line + 2) << run.err;
-  EXPECT_EQ(lines[line], "info tintorel_app_lib: updater: download finished, verifying signature… bytes=" + size);
-  EXPECT_EQ(lines[line + 1],
-            "info tintorel_app_lib: updater: install complete — restart the app to run the new version version=9.9.9");
-}
-
-TEST_F(SelfUpdate, ChecksWithoutDownloadingAndTellsWhenUpToDate) {
-  publish(release("9.9.9", new_program(), trusted, "Faster themes."));
-  const auto offered = update({"update", "--check"});
-  EXPECT_EQ(offered.exit_code, 0) << offered.err;
-  EXPECT_EQ(offered.out, "Tintorel 9.9.9 is available (this is 0.1.3).\n\nFaster themes.\n");
-  EXPECT_EQ(server.requests(std::string("/download/") + artifact_name), 0);
-
-  // The same version as the running one, and empty notes.
-  const Release same = release("0.1.3", new_program(), trusted, "");
-  server.route(manifest_path, {.body = same.manifest});
-  for (const auto& arguments : {std::vector<std::string>{"update", "--check"}, std::vector<std::string>{"update"}}) {
-    const auto run = update(arguments);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, "Tintorel 0.1.3 is up to date.\n");
-  }
-  EXPECT_EQ(server.requests(std::string("/download/") + artifact_name), 0);
-  EXPECT_EQ(read_file(program), original);
-}
-
-TEST_F(SelfUpdate, AReleaseWithoutNotesLogsNoNotesLine) {
-  publish(release("9.9.9", new_program(), trusted, " \n "));
-  const auto run = update({"update"});
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.err.find("release notes"), std::string::npos) << run.err;
-}
-
-TEST_F(SelfUpdate, AskesTheSecondEndpointWhenTheFirstIsDown) {
-  const std::string artifact = new_program();
-  publish(release("9.9.9", artifact, trusted, ""));
-  const std::string down = "https://127.0.0.1:" + std::to_string(unused_port()) + manifest_path;
-  const auto run = update({"update"}, down + " " + server.url(manifest_path));
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(read_file(program), artifact);
-}
-
-TEST_F(SelfUpdate, NothingButAVerifiedReleaseReplacesTheProgram) {
-  const std::string artifact = new_program();
-  const ReleaseKey stranger = ReleaseKey::make(folder.path(), "stranger");
-  const Release good = release("9.9.9", artifact, trusted, "");
-  std::string tampered = artifact;
-  tampered[tampered.size() / 2] ^= 1;
-  std::string forged_comment = good.manifest;
-  forged_comment.replace(forged_comment.find("trusted comment: tintorel 9.9.9"), 31, "trusted comment: tintorel 9.9.8");
-
-  // Each body arrives whole; the signature refuses it.
+TEST_F(UpdateCheck, TheNextEndpointIsAskedWhenOneGivesNoManifest) {
+  server.route("/latest.json", Route{.body = manifest("0.2.0", "https://example.org/tintorel")});
+  server.route("/broken.json", Route{.body = R"({"version": "0.2.0")"});
+  server.route("/huge.json", Route{.body = std::string(max_manifest_bytes + 1, ' ')});
+  server.route("/error.json", Route{.status = 500, .body = "{}"});
   const struct {
-    const char* name;
-    Release published;
+    std::string first;
+    std::string reason;
+  } failing[] = {
+      {fmt::format("https://127.0.0.1:{}/latest.json", testing::unused_port()), "127.0.0.1"},
+      {server.url("/missing.json"), "answered 404 Not Found"},
+      {server.url("/error.json"), "answered 500 Internal Server Error"},
+      {server.url("/broken.json"), "the release manifest is not valid JSON"},
+      {server.url("/huge.json"), "the release manifest is larger than 1024 KiB"},
+  };
+  for (const auto& c : failing) {
+    const int asked_before = server.requests("/latest.json");
+    const auto update = check({c.first, server.url("/latest.json")});
+    ASSERT_TRUE(update) << c.first << ": " << update.error();
+    ASSERT_TRUE(*update) << c.first;
+    EXPECT_EQ((*update)->latest, "0.2.0");
+    EXPECT_EQ(server.requests("/latest.json"), asked_before + 1) << c.first;
+
+    const auto alone = check({c.first});
+    ASSERT_FALSE(alone) << c.first;
+    EXPECT_THAT(alone.error(), AllOf(HasSubstr("no update endpoint gave a release manifest: " + c.first),
+                                     HasSubstr(c.reason)));
+  }
+}
+
+TEST_F(UpdateCheck, ANewerReleaseIsAnUpdateWithItsBuildForThisPlatform) {
+  server.redirect("/application/release/latest.json", "/releases/0.2.0.json");
+  server.route("/releases/0.2.0.json", Route{.body = manifest("0.2.0", "https://example.org/tintorel-0.2.0", "SIG")});
+  const std::string backup = server.url("/backup.json");
+
+  const auto update = check({server.url("/application/release/latest.json"), backup}, "0.1.10");
+  ASSERT_TRUE(update) << update.error();
+  ASSERT_TRUE(*update);
+  EXPECT_EQ((*update)->current, "0.1.10");
+  EXPECT_EQ((*update)->latest, "0.2.0");
+  EXPECT_EQ((*update)->target, "linux-x86_64");
+  EXPECT_EQ((*update)->url, "https://example.org/tintorel-0.2.0");
+  EXPECT_EQ((*update)->notes, "What changed.");
+  EXPECT_EQ((*update)->signature, "SIG");
+  EXPECT_EQ(server.requests("/releases/0.2.0.json"), 1);
+  EXPECT_EQ(server.requests("/backup.json"), 0);
+}
+
+TEST_F(UpdateCheck, AReleaseNotNewerIsNoUpdate) {
+  for (const std::string released : {"0.2.0", "0.1.9", "0.2.0-rc.1", "v0.2.0+build.9"}) {
+    server.route("/latest.json", Route{.body = manifest(released, "https://example.org/tintorel")});
+    const auto update = check({server.url("/latest.json"), server.url("/backup.json")}, "0.2.0");
+    ASSERT_TRUE(update) << released << ": " << update.error();
+    EXPECT_FALSE(*update) << released;
+  }
+  EXPECT_EQ(server.requests("/backup.json"), 0);
+}
+
+TEST_F(UpdateCheck, ErrorsSayWhatStandsInTheWay) {
+  const std::string windows_only = R"({"version": "0.3.0", "platforms": {
+      "windows-x86_64": {"url": "https://example.org/tintorel.exe", "signature": "s"}}})";
+  server.route("/windows-only.json", Route{.body = windows_only});
+  const struct {
+    std::vector<std::string> endpoints;
+    std::string current;
+    std::string error;
   } cases[] = {
-      {"signed with another key", release("9.9.9", artifact, stranger, "")},
-      {"a byte of the program changed", {good.manifest, tampered}},
-      {"the trusted comment changed", {forged_comment, artifact}},
-      {"the program cut short", {good.manifest, artifact.substr(0, artifact.size() / 2)}},
+      {{}, "0.1.0", "no update endpoint is configured"},
+      {{server.url("/windows-only.json")}, "0.1.0", "release 0.3.0 has no build for linux-x86_64"},
+      {{server.url("/windows-only.json")}, "dev", "the running version \"dev\" is not a semantic version"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    publish(c.published);
-    const auto run = update({"update"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(read_file(program), original);
-    const auto lines = updater_lines(run.err);
-    ASSERT_GE(lines.size(), 2u) << run.err;
-    EXPECT_TRUE(lines[lines.size() - 2].starts_with(
-        "info tintorel_app_lib: updater: download finished, verifying signature… bytes="))
-        << run.err;
-    EXPECT_TRUE(lines.back().starts_with("error tintorel_app_lib: updater: download/install failed: ")) << run.err;
+    const auto update = check(c.endpoints, c.current);
+    ASSERT_FALSE(update) << c.error;
+    EXPECT_EQ(update.error(), c.error);
   }
 }
 
-TEST_F(SelfUpdate, ADownloadCutOffMidwayLeavesTheProgramAlone) {
-  const std::string artifact = new_program();
-  publish(release("9.9.9", artifact, trusted, ""));
-  server.route(std::string("/download/") + artifact_name,
-               {.body = artifact.substr(0, artifact.size() / 3), .announced_length = artifact.size()});
-  const auto run = update({"update"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(read_file(program), original);
-  const auto lines = updater_lines(run.err);
-  ASSERT_FALSE(lines.empty()) << run.err;
-  EXPECT_TRUE(lines.back().starts_with("error tintorel_app_lib: updater: download/install failed: ")) << run.err;
-  EXPECT_EQ(run.err.find("verifying signature"), std::string::npos) << run.err;
+// What the callbacks of one download saw.
+struct Reports {
+  std::mutex mutex;
+  std::vector<std::uint64_t> chunks;
+  std::vector<std::optional<std::uint64_t>> totals;
+  std::vector<std::uint64_t> finished;
+  std::size_t chunks_before_finish = 0;
+
+  DownloadCallbacks callbacks() {
+    return {.on_chunk =
+                [this](std::uint64_t bytes, std::optional<std::uint64_t> total) {
+                  std::lock_guard lock(mutex);
+                  chunks.push_back(bytes);
+                  totals.push_back(total);
+                },
+            .on_finished =
+                [this](std::uint64_t bytes) {
+                  std::lock_guard lock(mutex);
+                  finished.push_back(bytes);
+                  chunks_before_finish = chunks.size();
+                }};
+  }
+  std::uint64_t received() const { return std::accumulate(chunks.begin(), chunks.end(), std::uint64_t{0}); }
+};
+
+class VerifiedDownload : public ReleaseServer {
+ protected:
+  Result<std::string> download(const std::string& target, const std::string& signature, Reports& reports,
+                               std::uint64_t limit = max_update_bytes) {
+    const AvailableUpdate update{.current = "0.1.0",
+                                 .latest = "0.2.0",
+                                 .target = "linux-x86_64",
+                                 .url = server.url(target),
+                                 .notes = std::nullopt,
+                                 .signature = signature};
+    return testing::run_task(runtime, download_verified(runtime, update, key, reports.callbacks(), limit));
+  }
+
+  const std::string build = "ELF" + std::string(3 << 20, 'b') + "end";
+  const std::string signature = signer.sign(build);
+};
+
+TEST_F(VerifiedDownload, ReportsEveryChunkThenTheEndAndGivesTheVerifiedBytes) {
+  server.route("/announced", Route{.body = build});
+  server.route("/unannounced", Route{.body = build, .omit_length = true});
+  // A redirect with a body of its own: only the build's bytes count.
+  server.route("/download",
+               Route{.status = 302, .headers = {{"Location", "/announced"}}, .body = std::string(5000, 'r')});
+  const struct {
+    std::string target;
+    std::optional<std::uint64_t> total;
+  } cases[] = {{"/announced", build.size()}, {"/unannounced", std::nullopt}, {"/download", build.size()}};
+  for (const auto& c : cases) {
+    Reports reports;
+    const auto bytes = download(c.target, signature, reports);
+    ASSERT_TRUE(bytes) << c.target << ": " << bytes.error();
+    EXPECT_TRUE(*bytes == build) << c.target;
+    EXPECT_EQ(reports.received(), build.size()) << c.target;
+    EXPECT_THAT(reports.totals, ::testing::Each(c.total)) << c.target;
+    EXPECT_EQ(reports.finished, std::vector<std::uint64_t>{build.size()}) << c.target;
+    EXPECT_EQ(reports.chunks_before_finish, reports.chunks.size()) << c.target;
+  }
 }
 
-TEST_F(SelfUpdate, AProgramTheUserMayNotReplaceAsksForNothing) {
-  if (::geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
-  publish(release("9.9.9", new_program(), trusted, ""));
-  // Root's program in root's folders, run by nobody: as a package manager installs it.
-  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-  const fs::path nobody_home = folder / "nobody";
-  fs::create_directory(nobody_home);
-  fs::permissions(nobody_home, fs::perms::all);
-  for (const std::string words : {"update", "update --check"}) {
-    std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                  program.string(), "update"};
-    if (words.ends_with("--check")) argv.emplace_back("--check");
-    const auto run = run_process(argv, {{"HOME", nobody_home.string()},
-                                  {"XDG_CONFIG_HOME", ""},
-                                  {"XDG_DATA_HOME", ""},
-                                  {"XDG_STATE_HOME", ""},
-                                  {"TINTOREL_UPDATE_ENDPOINTS", server.url(manifest_path)},
-                                  {"TINTOREL_UPDATE_PUBLIC_KEY", trusted.configured()},
-                                  {"CURL_CA_BUNDLE", certificates.ca_file.string()}});
-    EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.err.find("updates for this installation come from the system's package manager"), std::string::npos)
-        << run.err;
+TEST_F(VerifiedDownload, ADownloadCutShortOverTheLimitOrRefusedGivesNothing) {
+  server.route("/cut", Route{.body = build.substr(0, 1 << 20), .announced_length = build.size()});
+  server.route("/announced", Route{.body = build});
+  server.route("/unannounced", Route{.body = build, .omit_length = true});
+  const struct {
+    std::string target;
+    std::uint64_t limit;
+    std::string error;
+  } cases[] = {
+      {"/cut", max_update_bytes, "the update download from " + server.url("/cut") + " was cut short: "},
+      {"/announced", 1 << 20, "the update at " + server.url("/announced") + " is larger than the 1 MiB limit"},
+      {"/unannounced", 1000, "the update at " + server.url("/unannounced") + " is larger than the 1000 bytes limit"},
+      {"/gone", max_update_bytes,
+       "the update download from " + server.url("/gone") + " failed: the server answered 404 Not Found"},
+  };
+  for (const auto& c : cases) {
+    Reports reports;
+    const auto bytes = download(c.target, signature, reports, c.limit);
+    ASSERT_FALSE(bytes) << c.target;
+    EXPECT_THAT(bytes.error(), ::testing::StartsWith(c.error));
+    EXPECT_TRUE(reports.finished.empty()) << c.target;
   }
-  EXPECT_EQ(server.requests(), 0);
-  EXPECT_EQ(read_file(program), original);
+}
+
+TEST_F(VerifiedDownload, ABuildWhoseSignatureDoesNotVerifyIsRefusedAfterItsDownload) {
+  const MinisignKey stranger(folder.path(), "stranger");
+  std::string altered = build;
+  altered[1000] = 'X';
+  server.route("/build", Route{.body = build});
+  server.route("/altered", Route{.body = altered});
+  const struct {
+    std::string target;
+    std::string signature;
+    std::string error;
+  } cases[] = {
+      {"/build", stranger.sign(build), "the update's signature was made with another key"},
+      {"/altered", signature, "the update's signature does not match its contents"},
+      {"/build", "not a signature", "the signature is malformed: "},
+  };
+  for (const auto& c : cases) {
+    Reports reports;
+    const auto bytes = download(c.target, c.signature, reports);
+    ASSERT_FALSE(bytes) << c.error;
+    EXPECT_THAT(bytes.error(), ::testing::StartsWith(c.error));
+    EXPECT_EQ(reports.finished, std::vector<std::uint64_t>{build.size()}) << c.error;
+  }
 }
 
 }  // namespace
-}  // namespace tintorel::testing
+}  // namespace tintorel::update

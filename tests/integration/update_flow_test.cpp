@@ -5,7 +5,7 @@
 #include "update/update_flow.hpp"
 
 #include "log_capture.hpp"
-#include "process.hpp"
+#include "minisign_key.hpp"
 #include "recording_shell.hpp"
 #include "run_task.hpp"
 #include "temp_dir.hpp"
@@ -24,14 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The Base64 public key of a key pair made by Debian's minisign tool.
-std::string test_public_key(const std::filesystem::path& folder) {
-  const auto made = testing::run_process({"/usr/bin/minisign", "-G", "-W", "-p", (folder / "test.pub").string(), "-s",
-                                          (folder / "test.key").string()});
-  EXPECT_EQ(made.exit_code, 0) << made.err;
-  return crypto::base64_encode(testing::read_file(folder / "test.pub"));
-}
-
 std::string unreachable_endpoint() {
   return "https://127.0.0.1:" + std::to_string(testing::unused_port()) + "/application/release/latest.json";
 }
@@ -39,7 +31,7 @@ std::string unreachable_endpoint() {
 class UpdateFlow : public ::testing::Test {
  protected:
   testing::TempDir root;
-  std::string public_key = test_public_key(root.path());
+  std::string public_key = testing::MinisignKey(root.path()).configured();
 };
 
 TEST_F(UpdateFlow, AClientThatCannotBeMadeEndsTheFlowWithOneWarning) {

@@ -109,7 +109,9 @@ Result<SignatureFile> read_signature_file(std::string_view text) {
   }
   auto signature = read_signature_line(lines[1]);
   if (!signature) return std::unexpected(std::move(signature.error()));
-  if (!lines[2].starts_with(trusted_prefix)) return std::unexpected(malformed("its third line is not a trusted comment"));
+  if (!lines[2].starts_with(trusted_prefix)) {
+    return std::unexpected(malformed("its third line is not a trusted comment"));
+  }
   const auto global = decode_base64(lines[3]);
   if (!global || global->size() != crypto_sign_BYTES) {
     return std::unexpected(malformed("its global signature line is not a Base64 signature"));

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
-#include <ranges>
 #include <tuple>
 
 namespace tintorel::update {
@@ -28,9 +27,15 @@ bool is_identifier(std::string_view identifier) {
 // "0" and "17" are numbers, "017" is not.
 bool has_leading_zero(std::string_view number) { return number.size() > 1 && number.front() == '0'; }
 
+// "a.b" -> {"a", "b"}     "a." -> {"a", ""}     "" -> {""}
 std::vector<std::string_view> split_dots(std::string_view text) {
   std::vector<std::string_view> parts;
-  for (const auto part : std::views::split(text, '.')) parts.emplace_back(part.begin(), part.end());
+  std::size_t start = 0;
+  for (std::size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', start)) {
+    parts.push_back(text.substr(start, dot - start));
+    start = dot + 1;
+  }
+  parts.push_back(text.substr(start));
   return parts;
 }
 
@@ -94,9 +99,8 @@ std::strong_ordering compare_identifiers(std::string_view a, std::string_view b)
 }  // namespace
 
 std::strong_ordering SemanticVersion::operator<=>(const SemanticVersion& other) const {
-  if (const auto order = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch); order != 0) {
-    return order;
-  }
+  const auto numbers = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch);
+  if (numbers != 0) return numbers;
   // A release comes after its pre-releases.
   if (pre_release.empty() || other.pre_release.empty()) return other.pre_release.size() <=> pre_release.size();
   const std::size_t common = std::min(pre_release.size(), other.pre_release.size());

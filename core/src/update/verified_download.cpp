@@ -32,7 +32,8 @@ class ChunkReporter {
   std::uint64_t reported_ = 0;
 };
 
-std::string megabytes(std::uint64_t bytes) {
+// 536870912 -> "512 MiB"     1000 -> "1000 bytes"
+std::string size_text(std::uint64_t bytes) {
   return bytes % (1 << 20) == 0 ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} bytes", bytes);
 }
 
@@ -47,18 +48,21 @@ Result<std::string> fetch(const AvailableUpdate& update, const DownloadCallbacks
         reporter.received(received, total);
       }};
   auto response = http::get(request);
-  if (!response) return std::unexpected(fmt::format("the update download from {} failed: {}", update.url, response.error()));
+  if (!response) {
+    return std::unexpected(fmt::format("the update download from {} failed: {}", update.url, response.error()));
+  }
   if (!response->success()) {
     return std::unexpected(fmt::format("the update download from {} failed: the server answered {}", update.url,
                                        response->status_text()));
   }
   if (response->over_limit) {
-    return std::unexpected(fmt::format("the update at {} is larger than the {} limit", update.url, megabytes(limit)));
+    return std::unexpected(fmt::format("the update at {} is larger than the {} limit", update.url, size_text(limit)));
   }
   if (response->body_error) {
     return std::unexpected(
         fmt::format("the update download from {} was cut short: {}", update.url, *response->body_error));
   }
+  // The client's progress reports may stop short of the last bytes.
   reporter.received(response->body.size(), response->content_length);
   return std::move(response->body);
 }

@@ -19,7 +19,7 @@ inline constexpr std::uint64_t max_update_bytes = std::uint64_t{512} << 20;
 inline constexpr auto update_download_timeout = std::chrono::minutes(30);
 
 // What a download reports while it runs; either may be empty. They are called on a
-// thread of the runtime's blocking pool.
+// thread of the runtime's blocking pool, from inside the HTTP client: they must not throw.
 struct DownloadCallbacks {
   // Each piece of the body as it arrives: its size, and the whole size when the server
   // announced it.
