@@ -68,7 +68,7 @@ if [[ -z $binary ]]; then
   cmake -S . -B build/dist -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTOREL_TESTS=OFF -DTINTOREL_BENCH=OFF \
     -DTINTOREL_UPDATE_TEST_OVERRIDES=OFF -DTINTOREL_UPDATE_ENDPOINT="$endpoint" \
     -DTINTOREL_UPDATE_FALLBACK_ENDPOINT="$fallback_endpoint" -DTINTOREL_UPDATE_PUBLIC_KEY="$public_key" >&2
-  cmake --build build/dist --target tintorel >&2
+  cmake --build build/dist --target tintorel -j "$(nproc)" >&2
   binary=build/dist/app/tintorel
 fi
 [[ -f $binary ]] || { echo "release: no program file $binary" >&2; exit 1; }

@@ -8,7 +8,9 @@
 #include "update/update_flow.hpp"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 
 namespace tintorel::app {
@@ -41,10 +43,22 @@ int check_only(CommandLineApp& app, const UpdateSettings& settings) {
   return exit_success;
 }
 
+// The bar shares standard error with the flow's log records. After each drawing the
+// cursor goes back to the line's start, so that the next record (a time stamp, level
+// and target make it longer than any bar) writes over the bar instead of after it.
+http::Progress bar_under_records(DownloadProgress& bar) {
+  if (isatty(STDERR_FILENO) == 0) return bar.callback();
+  return [draw = bar.callback()](std::uint64_t received, std::optional<std::uint64_t> total) {
+    draw(received, total);
+    std::fputc('\r', stderr);
+  };
+}
+
 int install(CommandLineApp& app, UpdateSettings settings) {
   const std::string current_version = settings.current_version;
   DownloadProgress bar;
-  const UpdateOutcome outcome = app.wait_for(run_update_flow(app.context().runtime, std::move(settings), bar.callback()));
+  const UpdateOutcome outcome =
+      app.wait_for(run_update_flow(app.context().runtime, std::move(settings), bar_under_records(bar)));
   bar.finish();
   switch (outcome) {
     case UpdateOutcome::up_to_date:
