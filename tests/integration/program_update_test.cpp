@@ -172,7 +172,7 @@ TEST_F(ProgramUpdate, AReleaseWithoutNotesLogsNoNotesLine) {
   EXPECT_EQ(run.err.find("release notes"), std::string::npos) << run.err;
 }
 
-TEST_F(ProgramUpdate, AskesTheSecondEndpointWhenTheFirstIsDown) {
+TEST_F(ProgramUpdate, AsksTheSecondEndpointWhenTheFirstIsDown) {
   const std::string artifact = new_program();
   publish(release("9.9.9", artifact, trusted, ""));
   const std::string down = "https://127.0.0.1:" + std::to_string(unused_port()) + manifest_path;
