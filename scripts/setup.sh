@@ -13,6 +13,7 @@ debian_packages=(
   libspdlog-dev libfmt-dev
   libssl-dev libcurl4-openssl-dev openssl
   libicu-dev
+  libsodium-dev minisign  # update signatures: the library verifies, the tool signs
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libtomlplusplus-dev
   chromium
   fonts-noto-cjk  # the page's layout test in Chinese, Japanese and Korean

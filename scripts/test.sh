@@ -41,7 +41,8 @@ build_and_test() {
 # The interface first: the program builds its files in when it is configured.
 echo "==> app-ui: build"
 (cd app-ui && npm run build)
-build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Test builds let the self-update tests name their own update server and key.
+build_and_test build/release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTOREL_UPDATE_TEST_OVERRIDES=ON
 echo "==> app-ui: component tests, browser tests"
 (cd app-ui && npm test && npm run e2e)
 if $quick; then exit 0; fi
@@ -56,7 +57,8 @@ build/release/bench/catalog_cached
 (cd app-ui && TINTOREL_BENCH_ROUNDS=1 npm run bench)
 TINTOREL_BENCH_ROUNDS=1 xvfb-run -a build/release/bench/window_startup
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF
+  build_and_test build/asan "" -DCMAKE_BUILD_TYPE=Debug -DTINTOREL_SANITIZE=address,undefined -DTINTOREL_BENCH=OFF \
+  -DTINTOREL_UPDATE_TEST_OVERRIDES=ON
 # ThreadSanitizer does not model the fences inside Asio's reference counts;
 # tests/tsan.supp names the one report they cause.
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp"

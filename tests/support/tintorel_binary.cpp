@@ -24,14 +24,14 @@ std::map<std::string, std::string> TintorelBinary::environment(std::map<std::str
 
 ProcessResult TintorelBinary::run(const std::vector<std::string>& arguments, std::map<std::string, std::string> env,
                                   const std::string& input, std::chrono::milliseconds timeout) const {
-  std::vector<std::string> argv{TINTOREL_BINARY};
+  std::vector<std::string> argv{program_.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return run_process(argv, environment(std::move(env)), input, timeout);
 }
 
 ProcessResult TintorelBinary::run_on_terminal(const std::vector<std::string>& arguments,
                                               std::map<std::string, std::string> env) const {
-  std::string command = shell_quoted(TINTOREL_BINARY);
+  std::string command = shell_quoted(program_.string());
   for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
   env.try_emplace("TINTOREL_LOG", "warn");
   return run_process({"/usr/bin/script", "--quiet", "--return", "--command", command, "/dev/null"}, environment(std::move(env)));

@@ -9,10 +9,12 @@
 
 namespace tintorel::testing {
 
-// The built tintorel program, run with its per-user folders inside a temporary folder.
+// The built tintorel program (or a copy of it at `program`), run with its per-user
+// folders inside a temporary folder.
 class TintorelBinary {
  public:
-  explicit TintorelBinary(const TempDir& home) : home_(home.path()) {}
+  explicit TintorelBinary(const TempDir& home, std::filesystem::path program = TINTOREL_BINARY)
+      : home_(home.path()), program_(std::move(program)) {}
 
   ProcessResult run(const std::vector<std::string>& arguments, std::map<std::string, std::string> env = {},
                     const std::string& input = {},
@@ -32,6 +34,7 @@ class TintorelBinary {
   std::map<std::string, std::string> environment(std::map<std::string, std::string> env) const;
 
   std::filesystem::path home_;
+  std::filesystem::path program_;
 };
 
 }  // namespace tintorel::testing

@@ -13,6 +13,7 @@
 #include "cli/status_subcommand.hpp"
 #include "cli/theme_apply_subcommands.hpp"
 #include "cli/theme_table.hpp"
+#include "cli/update_subcommand.hpp"
 #include "commands/command_bridge.hpp"
 #include "state/app_identity.hpp"
 #include "startup/program.hpp"
@@ -139,6 +140,11 @@ constexpr Subcommand subcommands[] = {
      "show a theme folder in every Codex page and show\n"
      "it again at every save, until Ctrl-C",
      dev_subcommand},
+    {"update", "update [--check]",
+     "download, verify and install a newer version of\n"
+     "Tintorel, as the window does at start; --check\n"
+     "only tells what the release server offers",
+     update_subcommand},
 };
 
 constexpr std::size_t description_column = 32;

@@ -51,7 +51,7 @@ int run_program(WindowOptions window) {
   std::unique_ptr<AppContext> context;
   const int status = shell.run([&] {
     context = run_setup(runtime, shell, launcher, std::move(paths), logging);
-    start_background_work(*context);
+    start_background_work(*context, update_settings());
     return command_call(*context);
   });
   // The runtime's threads and the logger use the context and the shell: they end, or

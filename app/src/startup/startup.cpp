@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::string_view log_target = "tintorel_app_lib";
 
-Task<void> background_work(AppContext& context) {
-  co_await run_update_flow(context);
+Task<void> background_work(AppContext& context, UpdateSettings update) {
+  http::Progress no_bar;
+  co_await run_update_flow(context.runtime, std::move(update), std::move(no_bar));
   co_await run_status_monitor(context);
 }
 
@@ -32,8 +33,8 @@ std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLaunc
   return context;
 }
 
-void start_background_work(AppContext& context) {
-  boost::asio::co_spawn(context.runtime.executor(), background_work(context), boost::asio::detached);
+void start_background_work(AppContext& context, UpdateSettings update) {
+  boost::asio::co_spawn(context.runtime.executor(), background_work(context, std::move(update)), boost::asio::detached);
 }
 
 }  // namespace tintorel::app

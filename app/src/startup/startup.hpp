@@ -2,6 +2,7 @@
 
 #include "context/app_context.hpp"
 #include "logging/logging_setup.hpp"
+#include "update/update_settings.hpp"
 
 #include <memory>
 
@@ -13,8 +14,8 @@ namespace tintorel::app {
 std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLauncher& launcher, AppPaths paths,
                                       const LoggingSetup& logging);
 
-// Spawns the one background task: the update flow to its end, then the status
-// monitor for the rest of the process. The command line does not call this.
-void start_background_work(AppContext& context);
+// Spawns the one background task: the update flow with `update` to its end, then the
+// status monitor for the rest of the process. The command line does not call this.
+void start_background_work(AppContext& context, UpdateSettings update);
 
 }  // namespace tintorel::app

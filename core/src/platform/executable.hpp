@@ -8,7 +8,8 @@
 
 namespace tintorel::platform {
 
-// The folder of the running program's executable file.
+// The running program's executable file, and its folder.
+Result<std::filesystem::path> executable_file();
 Result<std::filesystem::path> executable_dir();
 
 }  // namespace tintorel::platform

@@ -4,11 +4,17 @@
 
 namespace tintorel::platform {
 
-Result<std::filesystem::path> executable_dir() {
+Result<std::filesystem::path> executable_file() {
   std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return std::unexpected("cannot find the program's own file: " + error.message());
-  return executable.parent_path();
+  return executable;
+}
+
+Result<std::filesystem::path> executable_dir() {
+  auto file = executable_file();
+  if (!file) return std::unexpected(file.error());
+  return file->parent_path();
 }
 
 }  // namespace tintorel::platform
