@@ -142,9 +142,10 @@ bool trusted_comment_valid(const SignatureFile& file, const MinisignPublicKey& k
 }  // namespace
 
 std::string key_id_text(const std::array<std::uint8_t, 8>& key_id) {
-  std::string text;
-  for (const std::uint8_t byte : std::views::reverse(key_id)) text += fmt::format("{:02X}", byte);
-  return text;
+  // minisign prints the id as a little-endian number, without leading zeros.
+  std::uint64_t number = 0;
+  for (const std::uint8_t byte : std::views::reverse(key_id)) number = (number << 8) | byte;
+  return fmt::format("{:X}", number);
 }
 
 Result<MinisignPublicKey> read_minisign_public_key(std::string_view base64_text) {

@@ -28,7 +28,7 @@ Result<void> verify_minisign(std::span<const std::uint8_t> data, std::string_vie
                              const MinisignPublicKey& key);
 
 // The key id as minisign prints it: the 8 bytes read as a little-endian number, in
-// 16 upper-case hexadecimal digits ("DB6845FB56DD1780").
+// upper-case hexadecimal digits without leading zeros ("DB6845FB56DD1780").
 std::string key_id_text(const std::array<std::uint8_t, 8>& key_id);
 
 }  // namespace tintorel::update

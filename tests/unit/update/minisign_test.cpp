@@ -59,6 +59,12 @@ TEST_F(Minisign, ReadsTheConfiguredKeyWithTheIdMinisignPrints) {
   EXPECT_EQ(padded->key, key.key);
 }
 
+TEST(MinisignKeyId, PrintsAsALittleEndianNumberWithoutLeadingZeros) {
+  EXPECT_EQ(key_id_text({0x80, 0x17, 0xDD, 0x56, 0xFB, 0x45, 0x68, 0xDB}), "DB6845FB56DD1780");
+  EXPECT_EQ(key_id_text({0xFF, 0xF4, 0x8A, 0x3B, 0xF8, 0x87, 0xBA, 0x0C}), "CBA87F83B8AF4FF");
+  EXPECT_EQ(key_id_text({0x01, 0, 0, 0, 0, 0, 0, 0}), "1");
+}
+
 TEST_F(Minisign, PrehashedAndLegacySignaturesVerify) {
   for (const auto form : {MinisignKey::Form::prehashed, MinisignKey::Form::legacy}) {
     const std::string signature = signer.sign(artifact, "timestamp:1797341504\tfile:tintorel", form);
