@@ -3,6 +3,7 @@
 #include "authoring/theme_folder.hpp"
 #include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/interrupt_watch.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
 #include "commands/inject_budget.hpp"
@@ -13,12 +14,9 @@
 #include "platform/folder_watch.hpp"
 #include "result.hpp"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -159,10 +157,7 @@ int dev_subcommand(std::span<const std::string_view> words) {
     return exit_usage;
   }
   // Caught from here on, so that an interrupt while the theme goes in still takes it out.
-  boost::asio::io_context interrupts;
-  boost::asio::signal_set signals(interrupts, SIGINT, SIGTERM);
-  bool interrupted = false;
-  signals.async_wait([&interrupted](const boost::system::error_code& error, int) { interrupted = !error; });
+  InterruptWatch interrupts;
   CommandLineApp app;
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
@@ -190,9 +185,8 @@ int dev_subcommand(std::span<const std::string_view> words) {
   auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject_budget,
                                                          std::move(packed->rendered.payload), packed->rendered.record));
   const int status = report_page_outcomes(injected);
-  interrupts.poll();
   // A failed start leaves no page themed, and neither does an interrupted one.
-  if (status != exit_success || interrupted) {
+  if (status != exit_success || interrupts.interrupted()) {
     take_out();
     return status;
   }
@@ -202,8 +196,7 @@ int dev_subcommand(std::span<const std::string_view> words) {
             << std::endl;
   while (true) {
     auto save = next_save(*watch, interrupt_check);
-    interrupts.poll();
-    if (interrupted) break;
+    if (interrupts.interrupted()) break;
     if (!save) {
       std::cerr << save.error() << '\n';
       take_out();

@@ -2,6 +2,7 @@
 
 #include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/interrupt_watch.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
 #include "commands/inject_budget.hpp"
@@ -10,10 +11,7 @@
 #include "package/theme_package.hpp"
 #include "result.hpp"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
 
-#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -57,10 +55,7 @@ int preview_subcommand(std::span<const std::string_view> words) {
     return exit_usage;
   }
   // Caught from here on, so that an interrupt while the theme goes in still takes it out.
-  boost::asio::io_context interrupts;
-  boost::asio::signal_set signals(interrupts, SIGINT, SIGTERM);
-  bool interrupted = false;
-  signals.async_wait([&interrupted](const boost::system::error_code& error, int) { interrupted = !error; });
+  InterruptWatch interrupts;
   CommandLineApp app;
   AppContext& context = app.context();
   const std::uint16_t port = options->port.value_or(context.monitor.port());
@@ -88,17 +83,16 @@ int preview_subcommand(std::span<const std::string_view> words) {
   auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject_budget,
                                                          std::move(rendered->payload), rendered->record));
   const int status = report_page_outcomes(injected);
-  interrupts.poll();  // an interrupt that came while the theme went in
   // A failed preview leaves no page themed, and neither does an interrupted one.
   if (status != exit_success) {
     take_out();
     return status;
   }
-  if (interrupted) return take_out();
+  if (interrupts.interrupted()) return take_out();  // one that came while the theme went in
   if (options->once) return status;
 
   std::cerr << "Previewing " << package->display_name << " on port " << port << "; Ctrl-C takes it out again.\n";
-  interrupts.run();
+  interrupts.wait();
   return take_out();
 }
 
