@@ -2,6 +2,7 @@
 
 #include "child_process.hpp"
 #include "codex_standin.hpp"
+#include "eventually.hpp"
 #include "run_task.hpp"
 #include "theme_fixture.hpp"
 #include "tintorel_binary.hpp"
@@ -12,7 +13,6 @@
 #include <signal.h>
 
 #include <fstream>
-#include <thread>
 
 namespace tintorel {
 namespace {
@@ -69,11 +69,7 @@ class DevTest : public ::testing::Test {
 
   // Whether the program's output shows `text` within 30 s.
   bool output_shows(const std::string& text) const {
-    for (int i = 0; i < 600; ++i) {
-      if (output().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return testing::eventually([&] { return output().find(text) != std::string::npos; }, 30s);
   }
 
   bool every_page_shows(const std::string& expression) {
@@ -132,8 +128,7 @@ TEST_F(DevTest, PicturesChangedOrAddedReachThePage) {
 TEST_F(DevTest, AnInterruptTakesTheThemeOut) {
   ASSERT_TRUE(every_page_shows(outline_is("rgb(1, 2, 3)")));
   ::kill(dev->pid(), SIGINT);
-  for (int i = 0; i < 1500 && dev->running(); ++i) std::this_thread::sleep_for(20ms);
-  ASSERT_FALSE(dev->running()) << output();
+  ASSERT_TRUE(testing::eventually([&] { return !dev->running(); }, 30s)) << output();
   EXPECT_EQ(dev->stop(), 0) << output();
   for (auto& page : pages) {
     EXPECT_EQ(page->eval(testing::theme_traces_js), boost::json::array());

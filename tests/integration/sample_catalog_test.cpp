@@ -2,6 +2,7 @@
 #include "http/http_get.hpp"
 
 #include "child_process.hpp"
+#include "eventually.hpp"
 #include "process.hpp"
 #include "tintorel_binary.hpp"
 
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <thread>
 
 namespace tintorel {
 namespace {
@@ -35,15 +35,15 @@ class SampleCatalogTest : public ::testing::Test {
   // The server's address, from the line it prints once it listens.
   bool served_on_a_port() {
     const std::string marker = "on http://127.0.0.1:";
-    for (int i = 0; i < 200; ++i) {
-      const std::string log = testing::read_file(home / "server.log");
-      if (const auto at = log.find(marker); at != std::string::npos && log.find('\n', at) != std::string::npos) {
-        base = "http://127.0.0.1:" + log.substr(at + marker.size(), log.find('\n', at) - at - marker.size());
-        return true;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return testing::eventually(
+        [&] {
+          const std::string log = testing::read_file(home / "server.log");
+          const auto at = log.find(marker);
+          if (at == std::string::npos || log.find('\n', at) == std::string::npos) return false;
+          base = "http://127.0.0.1:" + log.substr(at + marker.size(), log.find('\n', at) - at - marker.size());
+          return true;
+        },
+        10s);
   }
 
   testing::TempDir home;

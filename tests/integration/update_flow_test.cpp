@@ -5,6 +5,7 @@
 #include "update/update_flow.hpp"
 
 #include "log_capture.hpp"
+#include "eventually.hpp"
 #include "minisign_key.hpp"
 #include "recording_shell.hpp"
 #include "run_task.hpp"
@@ -17,7 +18,6 @@
 
 #include <chrono>
 #include <regex>
-#include <thread>
 
 namespace tintorel::app {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(UpdateFlow, WithoutNetworkOneWarningThenTheStatusMonitorStarts) {
 
   start_background_work(context, {{unreachable_endpoint()}, public_key, "0.1.3"});
   // The monitor's first probe is its sign of life; by then the flow has ended.
-  for (int i = 0; i < 1500 && shell.events().empty(); ++i) std::this_thread::sleep_for(10ms);
+  testing::eventually([&] { return !shell.events().empty(); }, 15s);
   const std::string log = capture.text();
   runtime.shutdown();
 
