@@ -1,28 +1,19 @@
 #include "platform/codex_processes.hpp"
 
 #include "child_process.hpp"
+#include "eventually.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace tintorel {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool ends_within(testing::ChildProcess& process, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (process.running()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 void make_script(const fs::path& path, std::string_view body) {
   testing::write_file(path, "#!/bin/sh\n" + std::string(body) + "\n");
@@ -45,13 +36,16 @@ TEST(CodexProcesses, StopsTheAppsProcessesAndNothingElse) {
   testing::ChildProcess lookalike({(dir / "cli/ChatGPT").string(), "600"}, dir / "out.log");
   testing::ChildProcess cli({(dir / "cli/codex").string()}, dir / "out.log");
 
-  for (const auto* app : {"app/ChatGPT", "app/Codex"}) {
-    const std::optional<fs::path> path = dir / app;
-    EXPECT_TRUE(platform::codex_running(path)) << app;
-    platform::stop_codex(path);
+  // A forked child runs the test's own file until its exec: wait until all four
+  // run their own files, so the lookalikes are there to be wrongly stopped.
+  for (const auto* file : {"app/ChatGPT", "app/Codex", "cli/ChatGPT", "cli/codex"}) {
+    const std::optional<fs::path> path = dir / file;
+    ASSERT_TRUE(testing::eventually([&] { return platform::codex_running(path); })) << file;
   }
-  EXPECT_TRUE(ends_within(binary_app, 10s));
-  EXPECT_TRUE(ends_within(script_app, 10s));
+  platform::stop_codex(dir / "app/ChatGPT");
+  platform::stop_codex(dir / "app/Codex");
+  EXPECT_TRUE(testing::eventually([&] { return !binary_app.running(); }, 10s));
+  EXPECT_TRUE(testing::eventually([&] { return !script_app.running(); }, 10s));
   EXPECT_FALSE(platform::codex_running(dir / "app/ChatGPT"));
   EXPECT_FALSE(platform::codex_running(std::nullopt));
   EXPECT_TRUE(lookalike.running());
