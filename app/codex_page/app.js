@@ -99,4 +99,7 @@
     showHome: () => { location.hash = '#/'; },
     showThread: (id = threads[0].id) => { location.hash = `#/thread/${id}`; },
   };
+
+  // The title comes last, once the page is built, so a titled window is a ready one.
+  document.title = 'Codex';
 })();

@@ -67,7 +67,7 @@ async function waitForActivePort(profile, chromium) {
   throw new Error('Chromium did not open its DevTools port');
 }
 
-// Waits until every window shows the loaded page (its title is set by then).
+// Waits until every window has built the page: its script sets the title last.
 async function waitForWindows(chromiumPort, pageOrigin, windows) {
   for (let i = 0; i < 400; i++) {
     const targets = await devtools(chromiumPort, 'GET', '/json/list');
