@@ -4,8 +4,8 @@
 #include "startup/startup.hpp"
 #include "update/update_flow.hpp"
 
-#include "log_capture.hpp"
 #include "eventually.hpp"
+#include "log_capture.hpp"
 #include "minisign_key.hpp"
 #include "recording_shell.hpp"
 #include "run_task.hpp"
