@@ -32,7 +32,7 @@ async function startChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tintorel-bench-'));
   const chromium = spawn('chromium', ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], { stdio: 'ignore' });
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], { stdio: 'ignore', detached: true });
   const portFile = path.join(profile, 'DevToolsActivePort');
   for (let i = 0; i < 600 && !fs.existsSync(portFile); i++) await new Promise((r) => setTimeout(r, 50));
   const port = Number(fs.readFileSync(portFile, 'utf8').split('\n')[0]);
@@ -43,10 +43,18 @@ async function startChromium() {
     } catch {}
     await new Promise((r) => setTimeout(r, 50));
   }
+  // Chromium runs in a process group of its own: its helpers may still write into the
+  // profile after the browser has exited, so the whole group goes before the profile.
+  const signalGroup = (signal) => {
+    try {
+      process.kill(-chromium.pid, signal);
+    } catch {}  // the group has ended
+  };
   const stop = async () => {
     const exited = new Promise((resolve) => chromium.once('exit', resolve));
-    chromium.kill('SIGTERM');
+    signalGroup('SIGTERM');
     await exited;
+    signalGroup('SIGKILL');
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   };
   return { port, stop };
