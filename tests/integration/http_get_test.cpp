@@ -84,6 +84,25 @@ TEST(HttpGet, ABodyPastTheLimitStopsTheTransferAndKeepsNothing) {
   EXPECT_GT(*unannounced->over_limit, 1000u);
   EXPECT_TRUE(unannounced->body.empty());
 
+  // The limit itself is allowed, whether the length is announced or not; one byte more is not.
+  server.route("/limit", Route{.body = std::string(1000, 'c')});
+  server.route("/limit-unannounced", Route{.body = std::string(1000, 'd'), .omit_length = true});
+  server.route("/past", Route{.body = std::string(1001, 'e')});
+  server.route("/past-unannounced", Route{.body = std::string(1001, 'f'), .omit_length = true});
+  for (const auto* path : {"/limit", "/limit-unannounced"}) {
+    const auto whole = http::get(request_for(server.url(path), 1000));
+    ASSERT_TRUE(whole) << path << ": " << whole.error();
+    EXPECT_FALSE(whole->over_limit) << path;
+    EXPECT_EQ(whole->body.size(), 1000u) << path;
+  }
+  for (const auto* path : {"/past", "/past-unannounced"}) {
+    const auto refused = http::get(request_for(server.url(path), 1000));
+    ASSERT_TRUE(refused) << path << ": " << refused.error();
+    ASSERT_TRUE(refused->over_limit) << path;
+    EXPECT_GT(*refused->over_limit, 1000u) << path;
+    EXPECT_TRUE(refused->body.empty()) << path;
+  }
+
   // An endless body: the client stops soon after the limit instead of reading on.
   const auto endless = http::get(request_for(server.url("/endless"), 1 << 20));
   ASSERT_TRUE(endless) << endless.error();

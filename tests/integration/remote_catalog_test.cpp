@@ -117,20 +117,22 @@ TEST_F(RemoteCatalogTest, AFailedFetchIsReportedEvenWithAStaleCache) {
 
 TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   write_file(home / "local-data/themes/ocean-2.tintorel", package_text("ocean", 2, "Ocean"));
+  write_file(home / "local-data/themes/zephyr-4.tintorel", package_text("zephyr", 4, "Zephyr"));
   ASSERT_TRUE(settings.save(app::AppSettings{.applied_theme_id = "sunset"}));
   server.route("/sunset.gif", Route{.body = "GIF89a"});
   serve_index(fmt::format(R"([
     {{"theme_id":"sunset","display_name":"sunset","version":"1.4.0","hero":" {} ","theme_url":"https://h/s.tintorel"}},
     {{"theme_id":"ocean","display_name":"","hero":"https://h/o.png","theme_url":"https://h/o.tintorel","extra":{{"x":1,"x":2}}}},
     {{"theme_id":"forest","display_name":"Forest Deep","version":3,"theme_url":"https://h/f.tintorel","created_at":5}},
-    {{"theme_id":"aurora","display_name":"Aurora","version":3.0,"hero":"","theme_url":"https://h/a.tintorel"}}
+    {{"theme_id":"aurora","display_name":"Aurora","version":3.0,"hero":"","theme_url":"https://h/a.tintorel"}},
+    {{"theme_id":"zephyr","display_name":"Zephyr","version":4,"theme_url":"https://h/z.tintorel"}}
   ])",
                           server.url("/sunset.gif")));
   const auto rows = fetch(false, start);
   ASSERT_TRUE(rows) << rows.error();
   const auto listed = app::to_json(*rows);
   const auto row = [&](std::size_t i) { return listed.as_array().at(i).as_object(); };
-  ASSERT_EQ(listed.as_array().size(), 4u);
+  ASSERT_EQ(listed.as_array().size(), 5u);
 
   EXPECT_EQ(row(0).at("id"), "aurora");
   EXPECT_EQ(row(0).at("source"), "remote");
@@ -162,6 +164,12 @@ TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   EXPECT_EQ(row(3).at("remoteVersion"), 1);
   EXPECT_EQ(row(3).at("previewImg"), "data:image/gif;base64,R0lGODlh");
   EXPECT_EQ(server.requests("/sunset.gif"), 1);
+
+  // The catalog's version equals the installed one: nothing to update.
+  EXPECT_EQ(row(4).at("id"), "zephyr");
+  EXPECT_EQ(row(4).at("version"), 4);
+  EXPECT_EQ(row(4).at("remoteVersion"), 4);
+  EXPECT_EQ(row(4).at("updateAvailable"), false);
 }
 
 TEST_F(RemoteCatalogTest, PicturesThatCannotBeHadKeepTheirUrls) {

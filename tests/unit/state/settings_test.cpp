@@ -61,6 +61,16 @@ TEST_F(SettingsTest, SavesPrettyJsonInKeyOrderThroughARename) {
   EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": \"neon \\\"night\\\"\"\n}");
   EXPECT_EQ(store.load(), (AppSettings{1024, "neon \"night\""}));
 
+  // A save replaces the file through a rename: a second name of the old file keeps its
+  // text, where a write in place would change it (and a crash would leave half a file).
+  const auto second_name = root / "app-data/settings.json.link";
+  std::filesystem::create_hard_link(file, second_name);
+  const auto before = read_file(second_name);
+  ASSERT_TRUE(store.save({2048, std::nullopt}));
+  EXPECT_EQ(read_file(second_name), before);
+  EXPECT_EQ(store.load(), (AppSettings{2048, std::nullopt}));
+  std::filesystem::remove(second_name);
+
   const auto entries = std::distance(std::filesystem::directory_iterator(file.parent_path()), {});
   EXPECT_EQ(entries, 1) << "no temporary file is left beside settings.json";
 }
