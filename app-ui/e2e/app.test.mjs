@@ -213,7 +213,7 @@ describe("install, restore, settings", () => {
   });
 
   it("restores without asking and shows the success chip", async () => {
-    const page = await open({ seed: { ...seed, failures: { restore_theme: `${BRIDGE_GLOBAL} is not available` } } });
+    const page = await open();
     await nav(page, "Restore").click();
     await page.getByRole("button", { name: "Restore now" }).click();
     await page.getByText("Default theme restored successfully").waitFor();

@@ -67,14 +67,15 @@ describe("ThemeCard", () => {
   });
 
   it.each([
-    ["apply_theme", "Apply", "Apply — Aurora"],
-    ["download_theme", "Update", "Download failed — Aurora"],
-  ])("a failed %s names the action and the theme", async (command, button, title) => {
+    ["apply_theme", "disk full", "Apply", "Apply — Aurora"],
+    ["apply_theme", "Cannot read properties of undefined (reading 'style')", "Apply", "Apply — Aurora"],
+    ["download_theme", "disk full", "Update", "Download failed — Aurora"],
+  ])("a failed %s (%j) names the action and the theme", async (command, error, button, title) => {
     const view = renderCard(themeRow({ updateAvailable: true, version: 1, remoteVersion: 2, themeUrl: "https://x/a" }), {
-      failures: { [command]: "disk full" },
+      failures: { [command]: error },
     });
     fireEvent.click(screen.getByRole("button", { name: button }));
-    await waitFor(() => expect(toastTexts()).toEqual([["Error", title, "disk full"]]));
+    await waitFor(() => expect(toastTexts()).toEqual([["Error", title, error]]));
     expect(view.events).toEqual([]);
   });
 
