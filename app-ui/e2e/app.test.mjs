@@ -1,5 +1,6 @@
 // The built page in Debian's Chromium against the fake bridge.
 import { after, before, describe, it } from "node:test";
+import { createServer } from "node:http";
 import assert from "node:assert/strict";
 import { BRIDGE_GLOBAL, fakeCalls, launch, openApp, serveDist, setWorld } from "./harness.mjs";
 import { sampleCatalog, sampleLibrary } from "../fake/sample_themes.js";
@@ -163,6 +164,30 @@ describe("theme pages", () => {
     await page.context().close();
   });
 
+  it("asks nothing of the addresses a card's colours name", async () => {
+    const asked = [];
+    const planted = createServer((req, res) => {
+      asked.push(req.url);
+      res.writeHead(404).end();
+    });
+    await new Promise((resolve) => planted.listen(0, "127.0.0.1", resolve));
+    const at = `http://127.0.0.1:${planted.address().port}`;
+    const card = (id, fields) => ({ ...sampleCatalog[0], id, ...fields });
+    const catalog = [
+      card("declarations", { previewColors: [`red;background:url(${at}/swatch)`, `#fff;background-image:url(${at}/declaration)`, "expression(alert(1))"] }),
+      card("layers", { previewColors: [`#000, #000), url(${at}/layer), linear-gradient(#000`, "#abc", "#def"] }),
+      // Its picture comes from the same server, asked for only once the cards are laid
+      // out: after any address in their styles would have been.
+      card("control", { previewImg: `${at}/control` }),
+    ];
+    const page = await open({ seed: { ...seed, catalog } });
+    await page.locator(".theme-card[data-theme-id=layers]").waitFor();
+    await page.waitForFunction(() => [...document.images].some((img) => img.complete && img.src.endsWith("/control")));
+    assert.deepEqual(asked, ["/control"]);
+    await page.context().close();
+    planted.close();
+  });
+
   it("deletes from the library through the confirmation dialog", async () => {
     const page = await open({ seed: { ...seed, failures: { apply_theme: "Codex did not answer on port 9335" } } });
     await nav(page, "Library").click();
@@ -213,7 +238,7 @@ describe("install, restore, settings", () => {
   });
 
   it("restores without asking and shows the success chip", async () => {
-    const page = await open({ seed: { ...seed, failures: { restore_theme: `${BRIDGE_GLOBAL} is not available` } } });
+    const page = await open();
     await nav(page, "Restore").click();
     await page.getByRole("button", { name: "Restore now" }).click();
     await page.getByText("Default theme restored successfully").waitFor();

@@ -46,13 +46,12 @@ describe("command client", () => {
     ["restore_theme", () => commands.restoreTheme()],
     ["set_window_appearance", () => commands.setWindowAppearance(true)],
     ["resolve_cached_image", () => commands.resolveCachedImage("https://x/p.png")],
-  ])("%s counts a missing bridge as success", async (_name, run) => {
-    bridgeAnswering(async () => Promise.reject(`${BRIDGE_GLOBAL} is not reachable`));
+  ])("%s counts a missing bridge as success, but reports a present bridge's failure whatever its words", async (_name, run) => {
     expect((await run()).ok).toBe(true);
-    bridgeAnswering(async () => Promise.reject("Cannot read properties of undefined (reading 'invoke')"));
-    expect((await run()).ok).toBe(true);
-    vi.unstubAllGlobals();
-    expect((await run()).ok).toBe(true);
+    for (const error of [`${BRIDGE_GLOBAL} is not reachable`, "Cannot read properties of undefined (reading 'style')"]) {
+      bridgeAnswering(async () => Promise.reject(error));
+      expect(await run()).toEqual({ ok: false, error });
+    }
   });
 
   it("reports other failures of the tolerant commands, and missing-bridge failures of the rest", async () => {

@@ -21,15 +21,15 @@ async function call<T>(name: string, args: Record<string, unknown>, convert: (v:
   }
 }
 
-// Outside the window (an ordinary browser) these commands fail only because the bridge
-// is missing; the page carries on as if they had worked.
-export function outsideShell(error: string): boolean {
-  return error.includes(BRIDGE_GLOBAL) || error.includes("undefined");
+// Outside the window (an ordinary browser) there is no bridge at all, and the page carries
+// on as if these commands had worked. Once there is a bridge, its every failure counts,
+// whatever its words.
+function outsideShell(): boolean {
+  return bridge() === undefined;
 }
 
 async function tolerant(name: string, args: Record<string, unknown>): Promise<Outcome<null>> {
-  const outcome = await call(name, args, () => null);
-  return outcome.ok || outsideShell(outcome.error) ? { ok: true, value: null } : outcome;
+  return outsideShell() ? { ok: true, value: null } : call(name, args, () => null);
 }
 
 const any = () => null;
@@ -38,10 +38,8 @@ export const commands = {
   cdpStatus: (): Promise<Outcome<CdpServerStatus>> => call("cdp_status", {}, asStatus),
   fetchRemoteThemeCatalog: (force: boolean) => call("fetch_remote_theme_catalog", { force }, asThemeList),
   retrieveLocalThemeList: () => call("retrieve_local_theme_list", {}, asThemeList),
-  resolveCachedImage: async (url: string): Promise<Outcome<string | null>> => {
-    const outcome = await call("resolve_cached_image", { url }, asString);
-    return !outcome.ok && outsideShell(outcome.error) ? { ok: true, value: null } : outcome;
-  },
+  resolveCachedImage: async (url: string): Promise<Outcome<string | null>> =>
+    outsideShell() ? { ok: true, value: null } : call("resolve_cached_image", { url }, asString),
   applyTheme: (theme: ThemeMetadata) =>
     tolerant("apply_theme", theme.themeUrl == null ? { theme_id: theme.id } : { theme_id: theme.id, theme_url: theme.themeUrl }),
   downloadTheme: (themeUrl: string) => call("download_theme", { theme_url: themeUrl }, asThemeMetadata),

@@ -36,6 +36,25 @@ describe("ThemeCard", () => {
     expect(view.container.querySelector("img")).toBeNull();
   });
 
+  it.each([
+    [
+      ["red;background:url(x)", "#fff;background-image:url(http://127.0.0.1/x)", "expression(alert(1))"],
+      "rgb(132, 204, 22) 0%, rgb(247, 254, 231) 55%, rgb(26, 46, 5) 100%",
+    ],
+    [
+      ["#000, #000), url(http://127.0.0.1/y), linear-gradient(#000", "#abc", "rgb(1,2,3);color:red"],
+      "rgb(132, 204, 22) 0%, rgb(170, 187, 204) 55%, rgb(26, 46, 5) 100%",
+    ],
+  ])("keeps what is not a colour out of its style: %j", (previewColors, stops) => {
+    const view = renderCard(themeRow({ previewColors }));
+    const styles = [...view.container.querySelectorAll("[style]")].map((el) => el.getAttribute("style")).join(" ");
+    expect(styles).not.toMatch(/url|expression|color: red/);
+    const preview = view.container.querySelector<HTMLElement>(".theme-card > div")!;
+    expect(preview.style.backgroundImage).toBe(`linear-gradient(135deg, ${stops})`);
+    const swatches = [...preview.querySelectorAll<HTMLElement>("[data-swatch]")];
+    expect(swatches.map((swatch) => [...swatch.style])).toEqual([["background-color"], ["background-color"], ["background-color"]]);
+  });
+
   it("shows a data picture without asking the program, and resolves any other address", async () => {
     const data = renderCard(themeRow({ previewImg: "  data:image/png;base64,AAAA " }));
     await waitFor(() => expect(data.container.querySelector("img")).toHaveAttribute("src", "data:image/png;base64,AAAA"));
@@ -67,14 +86,15 @@ describe("ThemeCard", () => {
   });
 
   it.each([
-    ["apply_theme", "Apply", "Apply — Aurora"],
-    ["download_theme", "Update", "Download failed — Aurora"],
-  ])("a failed %s names the action and the theme", async (command, button, title) => {
+    ["apply_theme", "disk full", "Apply", "Apply — Aurora"],
+    ["apply_theme", "Cannot read properties of undefined (reading 'style')", "Apply", "Apply — Aurora"],
+    ["download_theme", "disk full", "Update", "Download failed — Aurora"],
+  ])("a failed %s (%j) names the action and the theme", async (command, error, button, title) => {
     const view = renderCard(themeRow({ updateAvailable: true, version: 1, remoteVersion: 2, themeUrl: "https://x/a" }), {
-      failures: { [command]: "disk full" },
+      failures: { [command]: error },
     });
     fireEvent.click(screen.getByRole("button", { name: button }));
-    await waitFor(() => expect(toastTexts()).toEqual([["Error", title, "disk full"]]));
+    await waitFor(() => expect(toastTexts()).toEqual([["Error", title, error]]));
     expect(view.events).toEqual([]);
   });
 

@@ -31,7 +31,7 @@ export function ThemePreview(props: { theme: ThemeMetadata; children: JSX.Elemen
       {props.children}
       <div class="absolute bottom-3 left-3 flex gap-1.5">
         <For each={swatchColors(props.theme)}>
-          {(color) => <span data-swatch class="size-4 rounded-full border border-white/80 shadow-sm" style={`background-color: ${color}`} />}
+          {(color) => <span data-swatch class="size-4 rounded-full border border-white/80 shadow-sm" style={{ "background-color": color }} />}
         </For>
       </div>
     </div>

@@ -36,10 +36,20 @@ describe("versionLine", () => {
 });
 
 describe("preview colours", () => {
+  const gradient = (a: string, b: string, c: string) => ({ background: `linear-gradient(135deg, ${a} 0%, ${b} 55%, ${c} 100%)` });
+
   it("fills missing gradient stops with the default of their position", () => {
-    expect(gradientStyle(["#000000"])).toBe("background: linear-gradient(135deg, #000000 0%, #F7FEE7 55%, #1A2E05 100%);");
-    expect(gradientStyle([])).toBe("background: linear-gradient(135deg, #84CC16 0%, #F7FEE7 55%, #1A2E05 100%);");
-    expect(gradientStyle(["#1", "#2", "#3", "#4"])).toBe("background: linear-gradient(135deg, #1 0%, #2 55%, #3 100%);");
+    expect(gradientStyle(["#000000"])).toEqual(gradient("#000000", "#F7FEE7", "#1A2E05"));
+    expect(gradientStyle([])).toEqual(gradient("#84CC16", "#F7FEE7", "#1A2E05"));
+    expect(gradientStyle(["#111", "rgb(1 2 3)", "#333", "#444"])).toEqual(gradient("#111", "rgb(1 2 3)", "#333"));
+  });
+
+  it("puts the default of its position in place of anything that is not a colour", () => {
+    const hostile = ["red;background:url(x)", "#fff;background-image:url(http://127.0.0.1/x)", "expression(alert(1))"];
+    expect(gradientStyle(hostile)).toEqual(gradient("#84CC16", "#F7FEE7", "#1A2E05"));
+    expect(gradientStyle(["#1", "#abc", "#2"])).toEqual(gradient("#84CC16", "#abc", "#1A2E05"));
+    expect(swatchColors(themeRow({ previewColors: hostile }))).toEqual(["#84CC16", "#F7FEE7", "#1A2E05"]);
+    expect(swatchColors(themeRow({ previewColors: ["#abc", "#def", "#123", "url(x)"] }))).toEqual(["#abc", "#def", "#123"]);
   });
 
   it("shows one swatch per colour, or the three defaults", () => {

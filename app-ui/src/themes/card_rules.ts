@@ -1,15 +1,24 @@
+import type { JSX } from "solid-js";
+import { isCssColor } from "./css_color";
 import type { ThemeMetadata } from "./theme_metadata";
 
 export const DEFAULT_PREVIEW_COLORS = ["#84CC16", "#F7FEE7", "#1A2E05"] as const;
 
-// Each missing gradient stop takes the default of its position.
-export function gradientStyle(colors: readonly string[]): string {
-  const [a, b, c] = DEFAULT_PREVIEW_COLORS.map((fallback, i) => colors[i] ?? fallback);
-  return `background: linear-gradient(135deg, ${a} 0%, ${b} 55%, ${c} 100%);`;
+// The theme's colour at a position when it is one, else the default of that position
+// (none past the third).
+function shownColor(colors: readonly string[], position: number): string | undefined {
+  const color = colors[position];
+  return color !== undefined && isCssColor(color) ? color : DEFAULT_PREVIEW_COLORS[position];
+}
+
+export function gradientStyle(colors: readonly string[]): JSX.CSSProperties {
+  const [a, b, c] = DEFAULT_PREVIEW_COLORS.map((_, i) => shownColor(colors, i));
+  return { background: `linear-gradient(135deg, ${a} 0%, ${b} 55%, ${c} 100%)` };
 }
 
 export function swatchColors(theme: ThemeMetadata): readonly string[] {
-  return theme.previewColors.length > 0 ? theme.previewColors : DEFAULT_PREVIEW_COLORS;
+  const colors = theme.previewColors;
+  return colors.length > 0 ? colors.flatMap((_, i) => shownColor(colors, i) ?? []) : DEFAULT_PREVIEW_COLORS;
 }
 
 export function showsDelete(theme: ThemeMetadata, deleteAllowed: boolean): boolean {

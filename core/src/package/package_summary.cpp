@@ -1,6 +1,7 @@
 #include "package/package_summary.hpp"
 
 #include "log/log.hpp"
+#include "package/css_color.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_image.hpp"
 #include "result.hpp"
@@ -14,15 +15,20 @@ namespace {
 
 constexpr std::string_view log_target = "tintorel_core::package";
 
+// The file's colour when it is a CSS colour the page can show, else the fallback kept.
+void take_preview_color(std::string& color, const std::optional<std::string>& given) {
+  if (given && is_css_color(*given)) color = *given;
+}
+
 // The listing's own fallbacks, not the colours written into Codex's settings.
 std::array<std::string, 3> preview_colors(const ThemePackageFile& file) {
   std::array<std::string, 3> colors = {"#84CC16", "#F7FEE7", "#1A2E05"};
   const ThemeTargetIn& codex = file.targets.at("codex");
   if (!codex.options || !codex.options->base_theme) return colors;
   const BaseTheme& base = *codex.options->base_theme;
-  if (base.accent) colors[0] = *base.accent;
-  if (base.surface) colors[1] = *base.surface;
-  if (base.ink) colors[2] = *base.ink;
+  take_preview_color(colors[0], base.accent);
+  take_preview_color(colors[1], base.surface);
+  take_preview_color(colors[2], base.ink);
   return colors;
 }
 

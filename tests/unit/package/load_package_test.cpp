@@ -216,6 +216,16 @@ TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
   EXPECT_EQ(summarise_package_file(dir / "missing").error(), "stat " + (dir / "missing").string() + ": No such file or directory");
 }
 
+TEST_F(LoadPackageTest, SummaryTakesOnlyCssColoursForThePreview) {
+  auto package = minimal_package();
+  package["targets"].as_object()["codex"].as_object()["options"] = {
+      {"baseTheme",
+       {{"accent", "red;background:url(http://127.0.0.1/x)"}, {"surface", "rgb(1 2 3 / 50%)"}, {"ink", "expression(x)"}}}};
+  auto summary = summarise_package_file(write_package(package));
+  ASSERT_TRUE(summary) << summary.error();
+  EXPECT_EQ(summary->preview_colors, (std::array<std::string, 3>{"#84CC16", "rgb(1 2 3 / 50%)", "#1A2E05"}));
+}
+
 TEST_F(LoadPackageTest, SummaryLeavesOutAPreviewThatCouldCarryTextIntoThePage) {
   const std::string breakout = "!!\") , url(https://x.example/p.png) , url(\"";
   struct {
