@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 debian_packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git mold
   clang-16 libclang-rt-16-dev
   libboost1.81-dev libboost-json1.81-dev
   libspdlog-dev libfmt-dev
