@@ -1,10 +1,13 @@
+#include "commands/command_bridge.hpp"
 #include "crypto/sha256.hpp"
 #include "log_capture.hpp"
 #include "package/load_package_file.hpp"
 #include "package_builder.hpp"
+#include "recording_shell.hpp"
 #include "run_task.hpp"
 #include "scripted_server.hpp"
 #include "temp_dir.hpp"
+#include "theme_catalog/catalog_memory_cache.hpp"
 #include "theme_catalog/download_theme.hpp"
 
 #include <fmt/format.h>
@@ -99,6 +102,39 @@ TEST_F(DownloadThemeTest, BadAnswersInstallNothing) {
   // The endless body was dropped soon after the limit, not read on.
   EXPECT_LT(server.endless_bytes_sent(), 2 * package::max_package_bytes);
   EXPECT_TRUE(installed_files().empty());
+}
+
+// A catalog entry `nice` whose package is theme `mytheme`: the page's download and
+// apply of that entry install nothing and leave the user's own mytheme alone.
+TEST_F(DownloadThemeTest, APackageOfAnotherIdThanItsCatalogEntryIsRefused) {
+  server.route("/nice.tintorel", Route{.body = package_text("mytheme", 9, "Not nice")});
+  write_file(user / "mytheme-1.tintorel", package_text("mytheme", 1, "Mine"));
+  const std::string url = server.url("/nice.tintorel");
+  app::process_catalog_memory_cache().put(std::make_shared<const catalog::RemoteCatalogCache>(catalog::RemoteCatalogCache{
+      .fetched_at = 0, .entries = {{.theme_id = "nice", .display_name = "Nice", .theme_url = url}}}));
+  RecordingShell shell;
+  ScriptedLauncher launcher{std::unexpected(std::string("Codex executable not found"))};
+  app::AppContext context{runtime, shell, launcher, paths, app::default_cdp_port};
+
+  const struct {
+    const char* command;
+    boost::json::object arguments;
+  } cases[] = {
+      {"download_theme", {{"theme_url", " " + url}}},
+      {"apply_theme", {{"theme_id", "nice"}, {"theme_url", url}}},
+  };
+  for (const auto& c : cases) {
+    const auto result = run_task(runtime, app::invoke(context, c.command, c.arguments));
+    EXPECT_FALSE(result) << c.command;
+    if (!result) {
+      EXPECT_EQ(result.error().text,
+                "the package is theme `mytheme`, not the `nice` it was asked for; nothing was installed");
+    }
+    EXPECT_EQ(installed_files(), std::vector<std::string>{"mytheme-1.tintorel"}) << c.command;
+  }
+  EXPECT_EQ(server.requests("/nice.tintorel"), 2);
+  EXPECT_TRUE(launcher.requested_ports().empty());
+  app::process_catalog_memory_cache().clear();
 }
 
 }  // namespace

@@ -156,5 +156,24 @@ TEST_F(HttpsGet, ATrustedTestCaServesOverTls) {
   EXPECT_EQ(server.requests("/index.json"), 1);
 }
 
+TEST_F(HttpsGet, ARequestStartedOverTlsFollowsOnlyRedirectsThatStayOnTls) {
+  ::setenv("CURL_CA_BUNDLE", certificates.ca_file.c_str(), 1);
+  ScriptedServer plain;
+  plain.route("/index.json", Route{.body = "[\"plain\"]"});
+  server.route("/index.json", Route{.body = "[]"});
+  server.redirect("/to-plain", plain.url("/index.json"));
+  server.redirect("/to-tls", server.url("/index.json"));
+
+  const auto downgraded = http::get(request_for(server.url("/to-plain")));
+  ASSERT_FALSE(downgraded) << downgraded->status_text() << " " << downgraded->body;
+  EXPECT_THAT(downgraded.error(), HasSubstr(plain.url("/index.json")));
+  EXPECT_EQ(plain.requests(), 0);
+
+  const auto kept = http::get(request_for(server.url("/to-tls")));
+  ASSERT_TRUE(kept) << kept.error();
+  EXPECT_EQ(kept->body, "[]");
+  EXPECT_EQ(server.requests("/index.json"), 1);
+}
+
 }  // namespace
 }  // namespace tintorel::testing

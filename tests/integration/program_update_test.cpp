@@ -215,6 +215,25 @@ TEST_F(ProgramUpdate, NothingButAVerifiedReleaseReplacesTheProgram) {
   }
 }
 
+TEST_F(ProgramUpdate, AnOlderReleaseOfferedAsANewerOneLeavesTheProgramAlone) {
+  // A real old release, signature and all, under a manifest that claims a newer version.
+  const Release old = release("0.0.1", new_program(), trusted, "");
+  std::string claimed = old.manifest;
+  claimed.replace(claimed.find("\"0.0.1\""), 7, "\"9.9.9\"");
+  server.route(manifest_path, {.body = claimed});
+  server.route("/download/tintorel-0.0.1-linux-x86_64", {.body = old.artifact});
+
+  const auto run = update({"update"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(read_file(program) == original) << "the program was replaced";
+  EXPECT_EQ(server.requests("/download/tintorel-0.0.1-linux-x86_64"), 1);
+  const auto lines = updater_lines(run.err);
+  ASSERT_FALSE(lines.empty()) << run.err;
+  EXPECT_EQ(lines.back(), "error tintorel_app_lib: updater: download/install failed: the update is signed as "
+                          "\"tintorel 0.0.1 linux-x86_64\" but the release manifest offers \"tintorel 9.9.9 "
+                          "linux-x86_64\"");
+}
+
 TEST_F(ProgramUpdate, ADownloadCutOffMidwayLeavesTheProgramAlone) {
   const std::string artifact = new_program();
   publish(release("9.9.9", artifact, trusted, ""));

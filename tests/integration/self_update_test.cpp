@@ -160,8 +160,8 @@ struct Reports {
 class VerifiedDownload : public ReleaseServer {
  protected:
   Result<std::string> download(const std::string& target, const std::string& signature, Reports& reports,
-                               std::uint64_t limit = max_update_bytes) {
-    const AvailableUpdate update{.current = "0.1.0",
+                               std::uint64_t limit = max_update_bytes, const std::string& current = "0.1.0") {
+    const AvailableUpdate update{.current = current,
                                  .latest = "0.2.0",
                                  .target = "linux-x86_64",
                                  .url = server.url(target),
@@ -171,7 +171,7 @@ class VerifiedDownload : public ReleaseServer {
   }
 
   const std::string build = "ELF" + std::string(3 << 20, 'b') + "end";
-  const std::string signature = signer.sign(build);
+  const std::string signature = signer.sign(build, "tintorel 0.2.0 linux-x86_64");
 };
 
 TEST_F(VerifiedDownload, ReportsEveryChunkThenTheEndAndGivesTheVerifiedBytes) {
@@ -242,6 +242,33 @@ TEST_F(VerifiedDownload, ABuildWhoseSignatureDoesNotVerifyIsRefusedAfterItsDownl
     EXPECT_THAT(bytes.error(), ::testing::StartsWith(c.error));
     EXPECT_EQ(reports.finished, std::vector<std::uint64_t>{build.size()}) << c.error;
   }
+}
+
+// The manifest's version and target are not signed; the trusted comment is, and it
+// must name exactly the release the manifest offers.
+TEST_F(VerifiedDownload, ABuildSignedAsAnotherReleaseOrTargetIsRefused) {
+  server.route("/build", Route{.body = build});
+  for (const std::string comment : {"tintorel 0.0.1 linux-x86_64", "tintorel 0.2.0 windows-x86_64",
+                                    "tintorel 0.2.0 linux-x86_64 ", "tintorel release"}) {
+    Reports reports;
+    const auto bytes = download("/build", signer.sign(build, comment), reports);
+    ASSERT_FALSE(bytes) << comment;
+    EXPECT_EQ(bytes.error(), "the update is signed as \"" + comment +
+                                 "\" but the release manifest offers \"tintorel 0.2.0 linux-x86_64\"");
+  }
+}
+
+TEST_F(VerifiedDownload, AVerifiedReleaseNotNewerThanTheRunningVersionIsRefused) {
+  server.route("/build", Route{.body = build});
+  for (const std::string running : {"0.2.0", "0.3.0"}) {
+    Reports reports;
+    const auto bytes = download("/build", signature, reports, max_update_bytes, running);
+    ASSERT_FALSE(bytes) << running;
+    EXPECT_EQ(bytes.error(), "release 0.2.0 is not newer than the running version " + running);
+  }
+  Reports reports;
+  const auto newer = download("/build", signature, reports, max_update_bytes, "0.2.0-rc.1");
+  EXPECT_TRUE(newer) << newer.error();
 }
 
 }  // namespace

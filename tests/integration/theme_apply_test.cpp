@@ -193,25 +193,24 @@ TEST_F(ThemeApplyTest, ApplyStartsCodexThemesEveryPageAndRestoreBringsBackTheSto
 }
 
 // Codex's config is written before Codex is looked for; when it cannot be found the
-// apply fails with that sentence and the previous theme stays recorded. A downloaded
-// package of another id is applied under its own id, with a warning.
+// apply fails with that sentence and the previous theme stays recorded. The theme is
+// downloaded first.
 TEST_F(ThemeApplyTest, ApplyWhileCodexCannotBeFoundWritesTheConfigAndRecordsNothing) {
   testing::ScopedEnv no_codex{{{"TINTOREL_CODEX_EXE", std::nullopt}, {"PATH", empty_bin.string()}}};
   ASSERT_TRUE(context.settings.update([](AppSettings& settings) { settings.applied_theme_id = "mint-morning"; }));
   testing::ScriptedServer catalog;
-  catalog.route("/tide.tintorel", {.body = testing::package_text("tide", 1, "Tide")});
+  catalog.route("/harbour.tintorel", {.body = testing::package_text("harbour", 1, "Harbour")});
   testing::LogCapture log;
 
-  const auto applied = apply("harbour", catalog.url("/tide.tintorel"));
+  const auto applied = apply("harbour", catalog.url("/harbour.tintorel"));
 
   ASSERT_FALSE(applied);
   EXPECT_EQ(applied.error(),
             "could not reach Codex CDP on port " + std::to_string(port) +
                 ": Codex/ChatGPT app not found. Install the OpenAI Codex (ChatGPT) desktop app from the Microsoft "
                 "Store or desktop installer, then try again.. Open Codex/ChatGPT with remote debugging, then retry.");
-  EXPECT_THAT(log.text(), HasSubstr("warning tintorel_app_lib::theme_catalog: downloaded package id differs from "
-                                    "requested theme_id expected=harbour got=tide"));
-  EXPECT_THAT(log.text(), HasSubstr("theme-tool apply ok theme=tide applied=true"));
+  EXPECT_THAT(log.text(), HasSubstr("theme downloaded into library id=harbour"));
+  EXPECT_THAT(log.text(), HasSubstr("theme-tool apply ok theme=harbour applied=true"));
   EXPECT_THAT(testing::read_file(config_path()), HasSubstr("appearanceLightChromeTheme = { accent = \"#0A0B0C\""));
   EXPECT_EQ(testing::read_file(backup_path()), stock_config);
   EXPECT_EQ(applied_theme(), "mint-morning");

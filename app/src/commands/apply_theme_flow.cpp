@@ -21,8 +21,6 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view catalog_log_target = "tintorel_app_lib::theme_catalog";
-
 // The package file of the theme: the library's, or one downloaded into the library.
 Task<Result<std::filesystem::path>> package_file_for(AppContext& context, const std::string& theme_id,
                                                      const std::optional<std::string>& theme_url,
@@ -42,12 +40,12 @@ Task<Result<std::filesystem::path>> package_file_for(AppContext& context, const 
         fmt::format("theme `{}` is not installed and no theme_url was provided to download it", theme_id));
   }
   if (report_step) report_step(fmt::format("Downloading {}", url));
-  auto downloaded = co_await download_theme(context.runtime, context.paths, process_summary_cache(), url);
+  // The package must be the theme asked for: another id would go into the library and
+  // replace that theme's files.
+  std::vector<std::string> expected_ids(1, theme_id);
+  auto downloaded = co_await download_theme(context.runtime, context.paths, process_summary_cache(), url,
+                                            http::Progress(), std::move(expected_ids));
   if (!downloaded) co_return std::unexpected(std::move(downloaded.error()));
-  if (downloaded->id != theme_id) {
-    log::write(log::Level::warn, catalog_log_target, "downloaded package id differs from requested theme_id",
-               {{"expected", theme_id}, {"got", downloaded->id}});
-  }
   co_return std::filesystem::path(downloaded->location);
 }
 

@@ -33,7 +33,11 @@ Task<CommandResult> download_theme(AppContext& context, const Arguments& argumen
   auto url = arguments.required<std::string>("theme_url");
   if (!url) co_return std::unexpected(url.error());
 
-  auto installed = co_await download_theme(context.runtime, context.paths, process_summary_cache(), std::move(*url));
+  // The page downloads what a card of the fetched catalog offers: the package must be
+  // that entry's theme.
+  std::vector<std::string> expected_ids = process_catalog_memory_cache().ids_serving(*url);
+  auto installed = co_await download_theme(context.runtime, context.paths, process_summary_cache(), std::move(*url),
+                                           http::Progress(), std::move(expected_ids));
   if (!installed) co_return std::unexpected(CommandError::failed(std::move(installed.error())));
   co_return to_json(*installed);
 }

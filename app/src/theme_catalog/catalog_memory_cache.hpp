@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tintorel::app {
 
@@ -14,6 +17,9 @@ class CatalogMemoryCache {
  public:
   std::shared_ptr<const catalog::RemoteCatalogCache> get() const;
   void put(std::shared_ptr<const catalog::RemoteCatalogCache> catalog);
+  // The ids of the entries whose package is at `theme_url` (white space around either
+  // ignored); empty when no entry of the held index is.
+  std::vector<std::string> ids_serving(std::string_view theme_url) const;
   void clear();
 
  private:

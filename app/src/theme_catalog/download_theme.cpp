@@ -32,7 +32,8 @@ Result<std::string> fetch_package(const std::string& url, const http::Progress& 
 }
 
 Result<ThemeMetadata> download_into_library(const AppPaths& paths, SummaryCache& cache, std::string_view given,
-                                            const http::Progress& progress) {
+                                            const http::Progress& progress,
+                                            const std::vector<std::string>& expected_ids) {
   const std::string url(text::trim_whitespace(given));
   if (url.empty()) return std::unexpected("theme_url is empty");
   if (!url.starts_with("https://") && !url.starts_with("http://")) {
@@ -53,7 +54,7 @@ Result<ThemeMetadata> download_into_library(const AppPaths& paths, SummaryCache&
   if (const auto invalid = text::first_invalid_utf8(*body)) {
     return std::unexpected(fmt::format("theme package is not UTF-8 JSON: invalid UTF-8 at byte {}", *invalid));
   }
-  auto installed = install_package_bytes(paths, *body, cache);
+  auto installed = install_package_bytes(paths, *body, cache, expected_ids);
   if (!installed) return installed;
   log::write(log::Level::info, log_target, "theme downloaded into library",
              {{"id", installed->id}, {"location", installed->location}});
@@ -63,9 +64,11 @@ Result<ThemeMetadata> download_into_library(const AppPaths& paths, SummaryCache&
 }  // namespace
 
 Task<Result<ThemeMetadata>> download_theme(Runtime& runtime, const AppPaths& paths, SummaryCache& cache,
-                                           std::string url, http::Progress progress) {
-  return runtime.run_blocking([&paths, &cache, url = std::move(url), progress = std::move(progress)] {
-    return download_into_library(paths, cache, url, progress);
+                                           std::string url, http::Progress progress,
+                                           std::vector<std::string> expected_ids) {
+  return runtime.run_blocking([&paths, &cache, url = std::move(url), progress = std::move(progress),
+                               expected_ids = std::move(expected_ids)] {
+    return download_into_library(paths, cache, url, progress, expected_ids);
   });
 }
 

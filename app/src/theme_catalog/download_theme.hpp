@@ -10,12 +10,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tintorel::app {
 
 // Downloads a package from an http(s) URL (prefixes compared byte for byte) and
 // installs it into the library under its own id (install_package_bytes), reporting
-// the transfer's progress when asked. A body is read only up to the 30 MB package
+// the transfer's progress when asked. With `expected_ids` (the catalog entry's id, or
+// the ids of the entries serving the URL), a package of another id is refused before
+// anything is written. A body is read only up to the 30 MB package
 // limit. A URL ending in "#sha256=<64 hex digits>" installs only a body of that digest.
 // Errors, besides the install's:
 //   "theme_url is empty"   "unsupported theme_url scheme: {url}"
@@ -24,6 +27,7 @@ namespace tintorel::app {
 //   "theme package digest mismatch: theme_url pins sha256 {pinned} but the download has sha256 {actual}; nothing was installed"
 //   "theme package is not UTF-8 JSON: invalid UTF-8 at byte {offset}"
 Task<Result<ThemeMetadata>> download_theme(Runtime& runtime, const AppPaths& paths, SummaryCache& cache,
-                                           std::string url, http::Progress progress = {});
+                                           std::string url, http::Progress progress = {},
+                                           std::vector<std::string> expected_ids = {});
 
 }  // namespace tintorel::app

@@ -10,6 +10,11 @@
 #include "theme_catalog/local_themes.hpp"
 #include "theme_catalog/package_folder.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
 namespace tintorel::app {
 namespace {
 
@@ -32,10 +37,31 @@ Result<void> move_into_place(const std::filesystem::path& staging, const std::fi
   return {};
 }
 
+Result<void> is_an_expected_id(const std::string& id, std::span<const std::string> expected_ids) {
+  if (expected_ids.empty() || std::ranges::find(expected_ids, id) != expected_ids.end()) return {};
+  return std::unexpected(fmt::format("the package is theme `{}`, not the `{}` it was asked for; nothing was installed",
+                                     id, fmt::join(expected_ids, "` or `")));
+}
+
+// An install never puts an older version in place of a newer one of the same id.
+Result<void> no_newer_version_installed(const std::filesystem::path& user_dir, const std::string& id,
+                                        std::uint32_t version, SummaryCache& cache) {
+  const auto packages = read_package_folder(user_dir, cache);
+  if (!packages) return {};
+  for (const FolderPackage& package : *packages) {
+    if (package.summary.id == id && package.summary.version > version) {
+      return std::unexpected(fmt::format("theme `{}` version {} is installed, newer than this package's version {}; "
+                                         "delete it first to install an older version",
+                                         id, package.summary.version, version));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_view content,
-                                                                 SummaryCache& cache) {
+Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_view content, SummaryCache& cache,
+                                            std::span<const std::string> expected_ids) {
   if (content.size() > package::max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit", package::max_package_bytes >> 20));
   }
@@ -52,6 +78,10 @@ Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_v
   const auto target = *user_dir / fmt::format("{}-{}.tintorel", file->theme.id, file->theme.version);
   if (auto checked = package::check_theme_package(*file, target); !checked) return std::unexpected(checked.error());
   package::PackageSummary summary = package::summarise_package(std::move(*file), target);
+  if (auto expected = is_an_expected_id(summary.id, expected_ids); !expected) return std::unexpected(expected.error());
+  if (auto newest = no_newer_version_installed(*user_dir, summary.id, summary.version, cache); !newest) {
+    return std::unexpected(newest.error());
+  }
 
   remove_stale_staging_files(*user_dir);
   const auto staging = stage_package(*user_dir, content);
@@ -62,18 +92,19 @@ Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_v
   }
   // Superseding and the next listings find the new file in the cache, not on disk.
   cache.remember(target, summary);
-  supersede(*user_dir, summary.id, target, cache);
+  supersede(*user_dir, summary.id, summary.version, target, cache);
 
   return local_row(target, summary, ThemeSource::installed);
 }
 
-void supersede(const std::filesystem::path& user_dir, std::string_view theme_id, const std::filesystem::path& kept,
-               SummaryCache& cache) {
+void supersede(const std::filesystem::path& user_dir, std::string_view theme_id, std::uint32_t version,
+               const std::filesystem::path& kept, SummaryCache& cache) {
   const auto packages = read_package_folder(user_dir, cache);
   if (!packages) return;
   const auto kept_path = canonical_or_given(kept);
   for (const FolderPackage& package : *packages) {
-    if (package.summary.id != theme_id || canonical_or_given(package.path) == kept_path) continue;
+    if (package.summary.id != theme_id || package.summary.version > version) continue;
+    if (canonical_or_given(package.path) == kept_path) continue;
     std::error_code error;
     std::filesystem::remove(package.path, error);
     if (error) {

@@ -69,8 +69,9 @@ std::optional<std::filesystem::path> find_chromium() {
     const std::string_view folders = search_path;
     for (std::size_t start = 0; start <= folders.size();) {
       const std::size_t end = std::min(folders.find(path_separator, start), folders.size());
-      const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-      if (end > start && platform::is_launchable_file(candidate)) return candidate;
+      const std::filesystem::path folder(folders.substr(start, end - start));
+      // A relative folder would be looked up from the current folder: never searched.
+      if (folder.is_absolute() && platform::is_launchable_file(folder / name)) return folder / name;
       start = end + 1;
     }
   }

@@ -13,8 +13,8 @@
 namespace tintorel::authoring {
 
 // The Chromium to check themes in: the program TINTOREL_CHROMIUM names, else the first
-// of chromium, chromium-browser, google-chrome and google-chrome-stable on the search
-// path; nullopt when there is none.
+// of chromium, chromium-browser, google-chrome and google-chrome-stable in the absolute
+// folders of the search path; nullopt when there is none.
 std::optional<std::filesystem::path> find_chromium();
 
 // Chromium without a window, showing one page, with its DevTools endpoint on a

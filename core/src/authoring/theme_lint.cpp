@@ -39,6 +39,23 @@ std::int64_t number(const bj::value& value) {
   return 0;
 }
 
+std::string unexpected_answer(std::string_view why) {
+  return fmt::format("the Codex page gave an unexpected lint result: {}", why);
+}
+
+// Runs `read` over the lint script's answers. The readers take the script's shape for
+// granted and Boost.JSON's accessors throw when a member is missing or of another
+// type; an answer of another shape (a changed or broken page) is an error.
+template <typename Read>
+Result<void> read_answers(Read read) {
+  try {
+    read();
+    return {};
+  } catch (const std::exception& error) {
+    return std::unexpected(unexpected_answer(error.what()));
+  }
+}
+
 // One run of the lint script on a sheet; view is "home", "thread" or null.
 Task<Result<bj::object>> run_lint(cdp::CdpSession& session, const std::string& css, const bj::value& view) {
   std::string expression = fmt::format("({})({}, {})", inject::page_scripts::lint(), bj::serialize(bj::value(css)),
@@ -47,7 +64,8 @@ Task<Result<bj::object>> run_lint(cdp::CdpSession& session, const std::string& c
   if (!result) co_return std::unexpected(fmt::format("the Codex page did not answer: {}", result.error()));
   if (!result->is_object()) co_return std::unexpected(std::string("the Codex page gave no lint result"));
   if (const bj::value* error = result->get_object().if_contains("error")) {
-    co_return std::unexpected(std::string(error->as_string()));
+    if (const bj::string* text = error->if_string()) co_return std::unexpected(std::string(*text));
+    co_return std::unexpected(unexpected_answer("its error is not a text"));
   }
   co_return std::move(result->get_object());
 }
@@ -175,7 +193,8 @@ Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, packag
     if (target != "codex") {
       auto parsed = co_await run_lint(**session, sheet.css, nullptr);
       if (!parsed) { outcome = std::unexpected(parsed.error()); break; }
-      add_parse_findings(*parsed, name, findings);
+      outcome = read_answers([&] { add_parse_findings(*parsed, name, findings); });
+      if (!outcome) break;
       continue;
     }
     const bj::value home_view = "home";
@@ -184,10 +203,13 @@ Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, packag
     if (!home) { outcome = std::unexpected(home.error()); break; }
     auto thread = co_await run_lint(**session, sheet.css, thread_view);
     if (!thread) { outcome = std::unexpected(thread.error()); break; }
-    add_parse_findings(*home, name, findings);
-    add_selector_findings(*home, *thread, name, findings);
-    add_overlay_findings(*home, name, findings);
-    add_picture_findings(*home, *thread, file, naming, findings);
+    outcome = read_answers([&] {
+      add_parse_findings(*home, name, findings);
+      add_selector_findings(*home, *thread, name, findings);
+      add_overlay_findings(*home, name, findings);
+      add_picture_findings(*home, *thread, file, naming, findings);
+    });
+    if (!outcome) break;
   }
   co_await (*session)->close();
   for (auto& [target_id, entry] : registry.take_all()) co_await entry.session->close();

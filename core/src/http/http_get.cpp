@@ -21,6 +21,7 @@ struct Transfer {
   Response response;
   bool head_complete = false;
   bool stopped_at_limit = false;
+  std::string location = {};  // the last response's redirect target, as sent
 };
 
 std::string_view without_line_end(std::string_view line) {
@@ -62,6 +63,9 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     if (space != std::string_view::npos) std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
     response = Response{.status = status};
     transfer.head_complete = false;
+    transfer.location.clear();
+  } else if (const auto location = header_value(line, "location")) {
+    transfer.location = std::string(*location);
   } else if (const auto length = header_value(line, "content-length")) {
     response.content_length = parse_length(*length);
   } else if (const auto type = header_value(line, "content-type")) {
@@ -117,13 +121,17 @@ struct CurlDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
+bool starts_over_tls(std::string_view url) { return text::to_ascii_lowercase(url.substr(0, 8)) == "https://"; }
+
 void configure(CURL* curl, Transfer& transfer, char* error_buffer) {
   const Request& request = transfer.request;
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A request that starts over TLS stays on TLS: a redirect to plain http would hand
+  // what comes next to anyone on the path.
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, starts_over_tls(request.url) ? "https" : "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
@@ -163,6 +171,10 @@ Result<Response> get(const Request& request) {
     return std::move(response);
   }
   if (code == CURLE_OK) return std::move(response);
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && transfer.head_complete) {
+    return std::unexpected(
+        fmt::format("{}: a redirect to {} leaves https; it was not followed", request.url, transfer.location));
+  }
   const std::string reason = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
   if (!transfer.head_complete) return std::unexpected(reason);
   response.body = std::string();

@@ -14,9 +14,11 @@ namespace tintorel::http {
 // the server gave one.
 using Progress = std::function<void(std::uint64_t received, std::optional<std::uint64_t> total)>;
 
-// One GET request. Redirects are followed (at most ten, to http and https only), TLS
-// is verified against the system's trust store (or the file named by CURL_CA_BUNDLE
-// or SSL_CERT_FILE), proxies come from the usual environment variables.
+// One GET request. Redirects are followed (at most ten, to http and https only; from a
+// request that starts as https to https only, else the error is "{url}: a redirect to
+// {location} leaves https; it was not followed"), TLS is verified against the system's
+// trust store (or the file named by CURL_CA_BUNDLE or SSL_CERT_FILE), proxies come
+// from the usual environment variables.
 struct Request {
   std::string url;
   std::chrono::milliseconds timeout;  // the whole request, body included

@@ -163,9 +163,9 @@ Result<MinisignPublicKey> read_minisign_public_key(std::string_view base64_text)
   return MinisignPublicKey{take_array<8>(*key, 2), take_array<crypto_sign_PUBLICKEYBYTES>(*key, 10)};
 }
 
-Result<void> verify_minisign(std::span<const std::uint8_t> data, std::string_view signature_text,
-                             const MinisignPublicKey& key) {
-  if (auto ready = initialise_sodium(); !ready) return ready;
+Result<std::string> verify_minisign(std::span<const std::uint8_t> data, std::string_view signature_text,
+                                    const MinisignPublicKey& key) {
+  if (auto ready = initialise_sodium(); !ready) return std::unexpected(ready.error());
   const auto file = read_signature_file(signature_text);
   if (!file) return std::unexpected(file.error());
   if (file->signature.key_id != key.key_id) {
@@ -176,7 +176,7 @@ Result<void> verify_minisign(std::span<const std::uint8_t> data, std::string_vie
     return std::unexpected("the update's signature does not match its contents");
   }
   if (!trusted_comment_valid(*file, key)) return std::unexpected("the signature's trusted comment was altered");
-  return {};
+  return std::string(file->trusted_comment);
 }
 
 }  // namespace tintorel::update

@@ -23,8 +23,9 @@ Result<MinisignPublicKey> read_minisign_public_key(std::string_view base64_text)
 
 // Checks `data` against the whole text of its .minisig file: the signature (over the
 // data, or over its BLAKE2b-512 digest in the prehashed form) must come from `key`, and
-// the global signature must cover the signature and the trusted comment.
-Result<void> verify_minisign(std::span<const std::uint8_t> data, std::string_view signature_text,
+// the global signature must cover the signature and the trusted comment. The value is
+// the trusted comment, verified: what the signer said the data is.
+Result<std::string> verify_minisign(std::span<const std::uint8_t> data, std::string_view signature_text,
                              const MinisignPublicKey& key);
 
 // The key id as minisign prints it: the 8 bytes read as a little-endian number, in

@@ -3,6 +3,7 @@
 #include "http/http_get.hpp"
 #include "log/log.hpp"
 #include "result.hpp"
+#include "update/semantic_version.hpp"
 
 #include <fmt/format.h>
 
@@ -67,15 +68,35 @@ Result<std::string> fetch(const AvailableUpdate& update, const DownloadCallbacks
   return std::move(response->body);
 }
 
+// The manifest's version and target are not signed; the trusted comment is, and the
+// release tool writes it as "tintorel {version} {target}". A build signed for another
+// release or platform, or a release not newer than the running one, is refused.
+Result<void> is_the_offered_release(const AvailableUpdate& update, std::string_view signed_comment) {
+  const std::string offered = fmt::format("tintorel {} {}", update.latest, update.target);
+  if (signed_comment != offered) {
+    return std::unexpected(fmt::format("the update is signed as \"{}\" but the release manifest offers \"{}\"",
+                                       signed_comment, offered));
+  }
+  const auto latest = parse_semantic_version(update.latest);
+  if (!latest) return std::unexpected(latest.error());
+  const auto running = parse_semantic_version(update.current);
+  if (!running) return std::unexpected(running.error());
+  if (*latest <= *running) {
+    return std::unexpected(
+        fmt::format("release {} is not newer than the running version {}", update.latest, update.current));
+  }
+  return {};
+}
+
 Result<std::string> download_and_verify(const AvailableUpdate& update, const MinisignPublicKey& key,
                                         const DownloadCallbacks& callbacks, std::uint64_t limit) {
   auto body = fetch(update, callbacks, limit);
   if (!body) return body;
   if (callbacks.on_finished) callbacks.on_finished(body->size());
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(body->data()), body->size());
-  if (auto verified = verify_minisign(bytes, update.signature, key); !verified) {
-    return std::unexpected(std::move(verified.error()));
-  }
+  const auto comment = verify_minisign(bytes, update.signature, key);
+  if (!comment) return std::unexpected(comment.error());
+  if (auto offered = is_the_offered_release(update, *comment); !offered) return std::unexpected(offered.error());
   return body;
 }
 

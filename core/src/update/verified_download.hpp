@@ -30,8 +30,10 @@ struct DownloadCallbacks {
 
 // Downloads the update's build and checks its signature with `key`; the value is the
 // verified bytes. A failed request, a status other than 2xx, a body cut short or past
-// `limit`, and a signature that does not verify are errors: nothing unverified is
-// returned. `update`, `key` and `callbacks` are copied before the call returns.
+// `limit`, a signature that does not verify, a trusted comment other than
+// "tintorel {latest} {target}" ("the update is signed as \"{comment}\" but the release
+// manifest offers \"tintorel {latest} {target}\"") and a release not newer than
+// `current` are errors: nothing unverified is returned. `update`, `key` and `callbacks` are copied before the call returns.
 Task<Result<std::string>> download_verified(Runtime& runtime, const AvailableUpdate& update,
                                             const MinisignPublicKey& key, DownloadCallbacks callbacks,
                                             std::uint64_t limit = max_update_bytes);

@@ -157,19 +157,42 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
   ASSERT_TRUE(row) << row.error();
   EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-5.tintorel"});
 
-  write_file(user / "copy.json", package_text("ocean", 7, "Ocean"));
+  write_file(user / "copy.json", package_text("ocean", 6, "Ocean"));
   write_file(user / "sky-1.tintorel", package_text("sky", 1, "Sky"));
   LogCapture log;
-  row = install_package_bytes(paths, package_text("ocean", 2, "Ocean Two"), cache);
+  row = install_package_bytes(paths, package_text("ocean", 7, "Ocean Seven"), cache);
   ASSERT_TRUE(row) << row.error();
-  EXPECT_EQ(user_files(), (std::vector<std::string>{"ocean-2.tintorel", "sky-1.tintorel"}));
+  EXPECT_EQ(user_files(), (std::vector<std::string>{"ocean-7.tintorel", "sky-1.tintorel"}));
   EXPECT_THAT(log.text(), HasSubstr("removed superseded theme package"));
 
-  EXPECT_EQ(row->name, "Ocean Two");
-  EXPECT_EQ(row->location, (user / "ocean-2.tintorel").string());
+  EXPECT_EQ(row->name, "Ocean Seven");
+  EXPECT_EQ(row->location, (user / "ocean-7.tintorel").string());
   EXPECT_EQ(row->source, ThemeSource::installed);
-  EXPECT_EQ(row->version, 2u);
+  EXPECT_EQ(row->version, 7u);
   EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
+}
+
+// Installing an older version would remove the newer one the user has: refused.
+TEST_F(LocalLibraryTest, InstallNeverRemovesANewerVersionOfTheId) {
+  write_file(user / "copy.json", package_text("ocean", 7, "Ocean"));
+  const auto refused = install_package_bytes(paths, package_text("ocean", 2, "Ocean Two"), cache);
+  EXPECT_EQ(refused, std::unexpected(std::string("theme `ocean` version 7 is installed, newer than this package's "
+                                                 "version 2; delete it first to install an older version")));
+  EXPECT_EQ(user_files(), std::vector<std::string>{"copy.json"});
+}
+
+// A download made for one catalog entry installs that entry's theme or nothing.
+TEST_F(LocalLibraryTest, InstallRefusesAPackageOfAnotherIdThanTheOneAskedFor) {
+  write_file(user / "mytheme-1.tintorel", package_text("mytheme", 1, "Mine"));
+  const std::vector<std::string> asked{"nice", "nicer"};
+  const auto refused = install_package_bytes(paths, package_text("mytheme", 2, "Not nice"), cache, asked);
+  EXPECT_EQ(refused, std::unexpected(std::string("the package is theme `mytheme`, not the `nice` or `nicer` it was "
+                                                 "asked for; nothing was installed")));
+  EXPECT_EQ(user_files(), std::vector<std::string>{"mytheme-1.tintorel"});
+
+  const auto row = install_package_bytes(paths, package_text("nicer", 1, "Nicer"), cache, asked);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_EQ(user_files(), (std::vector<std::string>{"mytheme-1.tintorel", "nicer-1.tintorel"}));
 }
 
 // The bytes are read once: the package's warnings appear once, naming the installed

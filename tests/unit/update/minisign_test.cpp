@@ -69,9 +69,11 @@ TEST_F(Minisign, PrehashedAndLegacySignaturesVerify) {
   for (const auto form : {MinisignKey::Form::prehashed, MinisignKey::Form::legacy}) {
     const std::string signature = signer.sign(artifact, "timestamp:1797341504\tfile:tintorel", form);
     const auto verified = verify_minisign(bytes_of(artifact), signature, key);
-    EXPECT_TRUE(verified) << verified.error();
+    ASSERT_TRUE(verified) << verified.error();
+    EXPECT_EQ(*verified, "timestamp:1797341504\tfile:tintorel");
     const auto with_crlf = verify_minisign(bytes_of(artifact), joined(lines_of(signature), "\r\n"), key);
-    EXPECT_TRUE(with_crlf) << with_crlf.error();
+    ASSERT_TRUE(with_crlf) << with_crlf.error();
+    EXPECT_EQ(*with_crlf, "timestamp:1797341504\tfile:tintorel");
   }
 }
 
