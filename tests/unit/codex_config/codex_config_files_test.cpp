@@ -95,6 +95,31 @@ TEST(CodexConfigFiles, ALinkedConfigStaysALinkAndKeepsItsPermissionBits) {
   EXPECT_EQ(fs::status(files.backup).permissions(), owner_only);
 }
 
+// Restore needs the backup, so an apply that cannot keep one as a regular file does
+// not write: a folder or a link that leads nowhere in its place stays as it was.
+TEST(CodexConfigFiles, NoUsableBackupNoWrite) {
+  ConfigFiles files;
+  const std::string original = "[desktop]\nappearanceTheme = \"light\"\n";
+  write_file(files.config, original);
+  const auto unusable = "failed to backup config to " + files.backup.string() + ": it is not a regular file";
+
+  fs::create_directories(files.backup);
+  const auto into_folder = files.write("dark");
+  ASSERT_FALSE(into_folder);
+  EXPECT_EQ(into_folder.error(), unusable);
+  EXPECT_EQ(read_file(files.config), original);
+  EXPECT_TRUE(fs::is_empty(files.backup));
+
+  fs::remove(files.backup);
+  fs::create_symlink(files.dir / "gone.toml", files.backup);
+  const auto through_dangling_link = files.write("dark");
+  ASSERT_FALSE(through_dangling_link);
+  EXPECT_EQ(through_dangling_link.error(), unusable);
+  EXPECT_EQ(read_file(files.config), original);
+  EXPECT_EQ(fs::read_symlink(files.backup), files.dir / "gone.toml");
+  EXPECT_FALSE(fs::exists(files.dir / "gone.toml"));
+}
+
 TEST(CodexConfigFiles, FailuresNameWhatAndWhere) {
   ConfigFiles files;
   fs::create_directories(files.dir / "folder");
