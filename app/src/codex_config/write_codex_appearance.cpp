@@ -3,6 +3,7 @@
 #include "codex_config/appearance_keys.hpp"
 #include "codex_config/config_sections.hpp"
 #include "codex_config/desktop_table.hpp"
+#include "codex_config/editable_config.hpp"
 #include "platform/atomic_write.hpp"
 #include "platform/whole_file.hpp"
 #include "result.hpp"
@@ -45,10 +46,8 @@ Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
   CodexConfigUpdate update{.theme = theme_id, .config = config_path.string(), .backup = backup_path.string()};
   if (!base_theme) return update;
 
+  if (auto editable = check_editable_config(config_path); !editable) return std::unexpected(editable.error());
   std::error_code error;
-  if (!std::filesystem::is_regular_file(config_path, error)) {
-    return std::unexpected(fmt::format("Codex config not found: {}", config_path.string()));
-  }
   const std::filesystem::path backup_folder = backup_path.parent_path();
   if (!backup_folder.empty() && (std::filesystem::create_directories(backup_folder, error), error)) {
     return std::unexpected(fmt::format("failed to create state dir {}: {}", backup_folder.string(), error.message()));
