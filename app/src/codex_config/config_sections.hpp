@@ -21,6 +21,8 @@ struct ConfigSection {
     desktop,            // [desktop]
     legacy_chrome,      // [desktop.appearanceLightChromeTheme] and the tables below it
     array_of_desktops,  // [[desktop]]
+    below_appearance,   // [desktop.appearanceTheme] and others that make a setting of ours a table
+    escaped_name,       // a name with escapes that may spell desktop or ours: ["desk\u0074op"]
     other,
   };
 

@@ -21,13 +21,15 @@ struct TomlLine {
   // parts there are (0 when a header cannot be read).
   std::array<std::string_view, 2> key{};
   std::size_t key_parts = 0;
+  // Which of those parts hold escapes, left as written ("a\u0062" is not read as ab).
+  std::array<bool, 2> key_escaped{};
   bool array_header = false;
   std::size_t value_start = 0;  // a setting: where the text after "=" begins
 };
 
 // Reads the lines of a TOML text one after another (without their line breaks).
 // It follows multi-line strings and arrays, so that a line inside one is never taken
-// for a header or a setting.
+// for a header or a setting, and reads a first line after its byte order mark.
 class TomlLineReader {
  public:
   TomlLine read(std::string_view line);
@@ -41,6 +43,7 @@ class TomlLineReader {
 
   Inside inside_ = Inside::value;
   int depth_ = 0;  // open [ and { of a value
+  bool first_line_ = true;
 };
 
 }  // namespace tintorel::app

@@ -43,11 +43,13 @@ const char* const lookalikes[] = {
     "desktop.appearanceTheme = 1", "# not a comment", "[1, 2]", "",
 };
 
-// A generated config: its text and whether it holds more than one [desktop] table,
-// which TOML refuses and writing merges.
+// A generated config: its text, whether it holds more than one [desktop] table,
+// which TOML refuses and writing merges, and whether it holds a form that writing
+// refuses (it may not parse either).
 struct GeneratedConfig {
   std::string text;
   bool several_desktops = false;
+  bool refused = false;
 };
 
 class ConfigGenerator {
@@ -85,11 +87,20 @@ class ConfigGenerator {
     if (dice_.chance(60)) tables.push_back(table(dice_.chance(50) ? "[other]" : "  [other] # ours", "other"));
     if (dice_.chance(40)) tables.push_back(table("[servers.local]", "srv"));
     for (std::size_t i = dice_.chance(40) ? 2 : 0; i > 0; --i) tables.push_back(table("[[items]]", "item"));
+    if (dice_.chance(4)) {
+      refused_ = true;
+      tables.push_back(with_header(dice_.one_of(refused_headers), {"z = 1"}));
+    }
     shuffle_keeping_order_of_desktops(tables);
     for (const auto& table : tables) {
       if (dice_.chance(50)) lines.emplace_back();
       lines.insert(lines.end(), table.begin(), table.end());
     }
+    if (dice_.chance(3)) {
+      refused_ = true;
+      lines.insert(lines.begin(), "\xEF\xBB\xBF" "desktop.flag = 1");
+    }
+    config.refused = refused_;
 
     const char* line_break = dice_.chance(30) ? "\r\n" : "\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -102,6 +113,11 @@ class ConfigGenerator {
  private:
   static constexpr const char* desktop_headers[] = {"[desktop]", "[ desktop ]", "  [desktop]", "[desktop] # look",
                                                     "[\"desktop\"]"};
+  // Tables writing refuses: names with escapes that spell desktop or a setting of ours,
+  // and tables below our settings, which the lines written would contradict.
+  static constexpr const char* refused_headers[] = {
+      "[\"desk\\u0074op\"]", "[desktop.\"appearance\\u0054heme\"]", "[desktop.appearanceTheme]",
+      "[desktop.appearanceLightCodeThemeId.x]", "[[desktop.appearanceLightChromeTheme]]"};
   static constexpr const char* misplaced[] = {"appearanceTheme = \"top\"", "appearanceLightCodeThemeId=\"top\"",
                                               "  appearanceTheme = \"indented stays\""};
 
@@ -124,6 +140,10 @@ class ConfigGenerator {
       const char* const forms[] = {"appearanceTheme = \"light\"", "  appearanceTheme = 'dark'",
                                    "\"appearanceTheme\" = \"light\" # mine", "appearanceTheme = '''\nlight'''"};
       body.push_back(dice_.one_of(forms));
+    }
+    if (dice_.chance(3)) {
+      refused_ = true;
+      body.emplace_back("\"appearance\\u0054heme\" = \"escaped\"");
     }
     if (dice_.chance(40)) body.emplace_back("appearanceLightCodeThemeId = \"codex\"");
     if (chrome) {
@@ -181,6 +201,7 @@ class ConfigGenerator {
 
   Dice dice_;
   int next_key_ = 0;
+  bool refused_ = false;
 };
 
 package::BaseTheme generated_theme(Dice& dice) {
@@ -265,9 +286,13 @@ void check_one_config(std::uint64_t seed) {
   SCOPED_TRACE("config:\n" + config.text);
 
   const auto before = parsed(config.text);
-  ASSERT_TRUE(before || config.several_desktops) << "the generator made an invalid config";
+  ASSERT_TRUE(before || config.several_desktops || config.refused) << "the generator made an invalid config";
 
   const auto edit = config_with_appearance(config.text, lines);
+  if (config.refused) {
+    EXPECT_FALSE(edit) << "a form that writing cannot keep valid was written";
+    return;
+  }
   ASSERT_TRUE(edit) << edit.error();
   const std::string& written = edit->text;
   SCOPED_TRACE("written:\n" + written);
