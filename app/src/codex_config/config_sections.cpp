@@ -60,7 +60,7 @@ std::vector<ConfigSection> sections_of(std::string_view text, bool appearance_on
     const std::size_t line_begin = static_cast<std::size_t>(line.data() - text.data());
     const std::size_t next_line_begin = std::min(text.size(), line_begin + line.size() + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    const TomlLine read = reader.read(line);
+    const TomlLine read = reader.read(line_begin == 0 ? without_byte_order_mark(line) : line);
     if (read.kind == TomlLine::Kind::header) {
       end_body(line_begin);
       body_begin = next_line_begin;
@@ -81,6 +81,11 @@ std::vector<ConfigSection> sections_of(std::string_view text, bool appearance_on
 }
 
 }  // namespace
+
+std::string_view without_byte_order_mark(std::string_view text) {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  return text.starts_with(byte_order_mark) ? text.substr(byte_order_mark.size()) : text;
+}
 
 std::vector<ConfigSection> split_sections(std::string_view text) { return sections_of(text, false); }
 

@@ -31,6 +31,10 @@ struct ConfigSection {
   std::string body;  // its lines, each followed by "\n"
 };
 
+// `text` after the byte order mark it may begin with; only the first line of a config,
+// and so the body of its first section, can begin with one.
+std::string_view without_byte_order_mark(std::string_view text);
+
 std::vector<ConfigSection> split_sections(std::string_view text);
 // Only the [desktop] and legacy chrome sections of `text`, as split_sections gives them.
 std::vector<ConfigSection> appearance_sections(std::string_view text);

@@ -26,7 +26,7 @@ bool has_table(const std::vector<ConfigSection>& sections, ConfigSection::Table 
 }
 
 bool sets_desktop_without_header(const std::vector<ConfigSection>& sections) {
-  const auto top = body_statements(sections.front().body);
+  const auto top = body_statements(without_byte_order_mark(sections.front().body));
   return has_table(sections, ConfigSection::Table::array_of_desktops) ||
          std::ranges::any_of(top, [](const BodyStatement& s) { return sets(s, "desktop"); });
 }
@@ -37,11 +37,13 @@ bool escaped_name_that_matters(const std::vector<ConfigSection>& sections) {
   const auto escaped_key = [](const BodyStatement& s) {
     return s.first.kind == TomlLine::Kind::setting && s.first.key_escaped[0];
   };
+  const auto escaped_in = [&](std::string_view body) {
+    return std::ranges::any_of(body_statements(body), escaped_key);
+  };
+  const auto escaped_in_desktop = [&](const ConfigSection& s) { return is_desktop_table(s) && escaped_in(s.body); };
   return has_table(sections, ConfigSection::Table::escaped_name) ||
-         std::ranges::any_of(sections, [&](const ConfigSection& section) {
-           return (section.table == ConfigSection::Table::none || is_desktop_table(section)) &&
-                  std::ranges::any_of(body_statements(section.body), escaped_key);
-         });
+         escaped_in(without_byte_order_mark(sections.front().body)) ||
+         std::ranges::any_of(sections, escaped_in_desktop);
 }
 
 void remove_misplaced_settings(ConfigSection& top) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view basic_delimiter = "\"\"\"";
 constexpr std::string_view literal_delimiter = "'''";
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 using ByteSet = std::array<bool, 256>;
 
@@ -134,8 +133,6 @@ TomlLine read_header(std::string_view line, std::size_t i) {
 }  // namespace
 
 TomlLine TomlLineReader::read(std::string_view line) {
-  if (first_line_ && line.starts_with(byte_order_mark)) line.remove_prefix(byte_order_mark.size());
-  first_line_ = false;
   if (inside_value()) {
     scan(line);
     TomlLine continuation;

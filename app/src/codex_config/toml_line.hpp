@@ -29,7 +29,7 @@ struct TomlLine {
 
 // Reads the lines of a TOML text one after another (without their line breaks).
 // It follows multi-line strings and arrays, so that a line inside one is never taken
-// for a header or a setting, and reads a first line after its byte order mark.
+// for a header or a setting.
 class TomlLineReader {
  public:
   TomlLine read(std::string_view line);
@@ -43,7 +43,6 @@ class TomlLineReader {
 
   Inside inside_ = Inside::value;
   int depth_ = 0;  // open [ and { of a value
-  bool first_line_ = true;
 };
 
 }  // namespace tintorel::app
