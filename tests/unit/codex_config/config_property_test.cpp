@@ -5,15 +5,14 @@
 #include "codex_config/restore_codex_appearance.hpp"
 #include "codex_config/write_codex_appearance.hpp"
 
+#include "config_values.hpp"
+
 #include <gtest/gtest.h>
-#include <toml++/toml.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,66 +215,9 @@ package::BaseTheme generated_theme(Dice& dice) {
   return base;
 }
 
-// What a config says, path by path: "/desktop/list/0" -> "integer 1".
-using Values = std::map<std::string, std::string>;
-
-void flatten(const toml::node& node, const std::string& path, Values& values) {
-  if (const toml::table* table = node.as_table()) {
-    values[path] = "table";
-    for (const auto& [key, child] : *table) flatten(child, path + "/" + std::string(key.str()), values);
-  } else if (const toml::array* array = node.as_array()) {
-    values[path] = "array";
-    for (std::size_t i = 0; i < array->size(); ++i) flatten(*array->get(i), path + "/" + std::to_string(i), values);
-  } else {
-    std::ostringstream text;
-    node.visit([&](const auto& value) { text << value; });
-    std::string shown = text.str();
-    // TOML lets a reader give a multi-line string's line breaks as it likes.
-    for (std::size_t at; (at = shown.find("\\r\\n")) != std::string::npos;) shown.replace(at, 4, "\\n");
-    values[path] = std::string(toml::impl::node_type_friendly_names[static_cast<int>(node.type())]) + " " + shown;
-  }
-}
-
-std::optional<Values> parsed(std::string_view text) {
-  try {
-    Values values;
-    flatten(toml::parse(text), "", values);
-    return values;
-  } catch (const toml::parse_error&) {
-    return std::nullopt;
-  }
-}
-
-bool owned(const std::string& path) {
-  for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
-    for (const std::string& prefix : {std::string("/desktop/") + key, std::string("/") + key}) {
-      if (path == prefix || path.starts_with(prefix + "/")) return true;
-    }
-  }
-  return path == "/desktop";
-}
-
-Values outside_owned(const Values& values) {
-  Values outside;
-  for (const auto& [path, value] : values) {
-    if (!owned(path)) outside.emplace(path, value);
-  }
-  return outside;
-}
-
-// The values under desktop.<key>, the key included.
-Values under(const Values& values, const std::string& key) {
-  const std::string prefix = "/desktop/" + key;
-  Values found;
-  for (const auto& [path, value] : values) {
-    if (path == prefix || path.starts_with(prefix + "/")) found.emplace(path, value);
-  }
-  return found;
-}
-
-Values theme_values(const AppearanceLines& lines) {
-  return *parsed("[desktop]\n" + lines.chrome_theme + "\n" + lines.code_theme + "\n" + lines.theme + "\n");
-}
+using testing::config_values;
+using testing::outside_appearance;
+using testing::under_desktop;
 
 void check_one_config(std::uint64_t seed) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (TINTOREL_CONFIG_SEED=" + std::to_string(seed) + ")");
@@ -285,7 +227,7 @@ void check_one_config(std::uint64_t seed) {
   const AppearanceLines lines = appearance_lines(generated_theme(dice));
   SCOPED_TRACE("config:\n" + config.text);
 
-  const auto before = parsed(config.text);
+  const auto before = config_values(config.text);
   ASSERT_TRUE(before || config.several_desktops || config.refused) << "the generator made an invalid config";
 
   const auto edit = config_with_appearance(config.text, lines);
@@ -296,11 +238,11 @@ void check_one_config(std::uint64_t seed) {
   ASSERT_TRUE(edit) << edit.error();
   const std::string& written = edit->text;
   SCOPED_TRACE("written:\n" + written);
-  const auto after = parsed(written);
+  const auto after = config_values(written);
   ASSERT_TRUE(after) << "the written config no longer parses";
-  const Values theme = theme_values(lines);
-  for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
-    EXPECT_EQ(under(*after, key), under(theme, key)) << key;
+  const auto theme = testing::theme_values(lines);
+  for (const char* key : testing::appearance_setting_names) {
+    EXPECT_EQ(under_desktop(*after, key), under_desktop(theme, key)) << key;
   }
   const auto again = config_with_appearance(written, lines);
   ASSERT_TRUE(again);
@@ -310,13 +252,14 @@ void check_one_config(std::uint64_t seed) {
   const auto restored = config_restored(written, config.text);
   ASSERT_TRUE(restored) << restored.error();
   SCOPED_TRACE("restored:\n" + *restored);
-  const auto after_restore = parsed(*restored);
+  const auto after_restore = config_values(*restored);
   ASSERT_TRUE(after_restore) << "the restored config no longer parses";
-  EXPECT_EQ(outside_owned(*after_restore), outside_owned(*after)) << "restoring changed more than the appearance";
+  EXPECT_EQ(outside_appearance(*after_restore), outside_appearance(*after))
+      << "restoring changed more than the appearance";
   if (!before) return;
-  EXPECT_EQ(outside_owned(*after), outside_owned(*before)) << "writing changed more than the appearance";
-  for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
-    EXPECT_EQ(under(*after_restore, key), under(*before, key)) << "restoring " << key;
+  EXPECT_EQ(outside_appearance(*after), outside_appearance(*before)) << "writing changed more than the appearance";
+  for (const char* key : testing::appearance_setting_names) {
+    EXPECT_EQ(under_desktop(*after_restore, key), under_desktop(*before, key)) << "restoring " << key;
   }
 }
 
