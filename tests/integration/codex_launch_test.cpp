@@ -1,6 +1,11 @@
+#include "launch/launch_codex.hpp"
+
 #include "codex_standin.hpp"
 #include "child_process.hpp"
 #include "launched_process.hpp"
+#include "log_capture.hpp"
+#include "run_task.hpp"
+#include "scoped_env.hpp"
 #include "temp_dir.hpp"
 #include "tintorel_binary.hpp"
 #include "unused_port.hpp"
@@ -9,11 +14,13 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace tintorel {
@@ -23,6 +30,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
+using testing::run_task;
 
 constexpr std::string_view not_found =
     "Codex/ChatGPT app not found. Install the OpenAI Codex (ChatGPT) desktop app from the Microsoft Store or "
@@ -157,6 +165,98 @@ TEST(CodexLaunch, WithoutAnExecutableNothingIsStartedOrLogged) {
   EXPECT_FALSE(std::filesystem::exists(fixture.launch_log()));
   EXPECT_THAT(report.out, HasSubstr("Codex: " + std::string(not_found) + "\nRunning: no\n"));
   EXPECT_THAT(report.out, Not(HasSubstr("answers (")));
+}
+
+std::vector<std::unique_ptr<testing::LaunchedProcess>> standins_in(const std::filesystem::path& log) {
+  std::vector<std::unique_ptr<testing::LaunchedProcess>> processes;
+  if (!std::filesystem::exists(log)) return processes;
+  for (const pid_t pid : testing::standin_pids(testing::read_file(log))) {
+    processes.push_back(std::make_unique<testing::LaunchedProcess>(pid));
+  }
+  return processes;
+}
+
+mode_t permission_bits(const std::filesystem::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// A link planted where the launch log goes would send Codex's output into the file
+// it leads to; the launch is refused before anything is written or started.
+TEST(CodexLaunch, ALinkWhereTheLaunchLogGoesIsNotFollowed) {
+  testing::TempDir dir;
+  const std::filesystem::path codex = testing::copy_standin(dir / "Codex app");
+  testing::write_file(dir / "victim.txt", "theirs\n");
+  std::filesystem::create_directories(dir / "logs");
+  std::filesystem::create_symlink(dir / "victim.txt", dir / "logs/codex-launch.log");
+  testing::ScopedEnv environment{{{"TINTOREL_CODEX_EXE", codex.string()}}};
+  Runtime runtime;
+
+  const auto launched =
+      run_task(runtime, launch::launch_codex(runtime, testing::unused_port(), dir / "logs/codex-launch.log"));
+  const auto started = standins_in(dir / "victim.txt");  // ends what a fault would have started
+
+  ASSERT_FALSE(launched);
+  EXPECT_EQ(launched.error(), "open launch log: Too many levels of symbolic links");
+  EXPECT_EQ(testing::read_file(dir / "victim.txt"), "theirs\n");
+  EXPECT_TRUE(started.empty());
+}
+
+// Without the application data folder the launch log goes below the home folder, in
+// a folder of the user's own.
+TEST(CodexLaunch, TheFallbackLaunchLogIsInAPrivateFolder) {
+  testing::TempDir dir;
+  const std::filesystem::path codex = testing::copy_standin(dir / "Codex app");
+  std::filesystem::create_directories(dir / "home");
+  std::filesystem::permissions(dir / "home", std::filesystem::perms(0755));
+  testing::ScopedEnv environment{
+      {{"TINTOREL_CODEX_EXE", codex.string()}, {"HOME", (dir / "home").string()}, {"USERPROFILE", std::nullopt}}};
+  Runtime runtime;
+
+  const auto launched = run_task(runtime, launch::launch_codex(runtime, testing::unused_port(), std::nullopt));
+  const auto started = standins_in(dir / "home/.tintorel/codex-launch.log");
+
+  ASSERT_TRUE(launched) << launched.error();
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_EQ(permission_bits(dir / "home/.tintorel"), 0700u);
+  EXPECT_EQ(permission_bits(dir / "home"), 0755u) << "a folder that was there stays as it was";
+}
+
+// With no home folder at all there is no launch log, never one in a shared folder
+// such as the temporary one; the program's log says so once.
+TEST(CodexLaunch, WithoutAHomeFolderCodexStartsWithoutALaunchLog) {
+  testing::TempDir dir;
+  const std::filesystem::path codex = testing::copy_standin(dir / "Codex app");
+  const std::filesystem::path pid_file = dir / "codex.pid";
+  const std::filesystem::path recording = dir / "codex-recording-its-pid";
+  testing::write_file(recording, "#!/bin/sh\necho $$ >> '" + pid_file.string() + "'\nexec '" + codex.string() +
+                                     "' \"$@\"\n");
+  std::filesystem::permissions(recording, std::filesystem::perms(0755));
+  std::filesystem::create_directories(dir / "tmp");
+  testing::ScopedEnv environment{{{"TINTOREL_CODEX_EXE", recording.string()},
+                                  {"HOME", std::nullopt},
+                                  {"USERPROFILE", std::nullopt},
+                                  {"TMPDIR", (dir / "tmp").string()}}};
+  testing::LogCapture log;
+  Runtime runtime;
+
+  std::vector<Result<std::string>> launches;
+  for (int launch = 0; launch < 2; ++launch) {
+    launches.push_back(run_task(runtime, launch::launch_codex(runtime, testing::unused_port(), std::nullopt)));
+  }
+  std::vector<std::unique_ptr<testing::LaunchedProcess>> started;
+  std::istringstream pids(std::filesystem::exists(pid_file) ? testing::read_file(pid_file) : std::string());
+  for (pid_t pid = 0; pids >> pid;) started.push_back(std::make_unique<testing::LaunchedProcess>(pid));
+
+  for (const auto& launched : launches) EXPECT_TRUE(launched) << launched.error();
+  EXPECT_EQ(started.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "tmp/.tintorel")) << "the stand-in keeps its own profile there";
+  const std::string told = "warning tintorel_core::launch: no home folder for codex-launch.log: Codex's output is "
+                           "not kept\n";
+  const std::string records = log.text();
+  EXPECT_THAT(records, HasSubstr(told));
+  EXPECT_EQ(records.find(told), records.rfind(told)) << records;
 }
 
 }  // namespace

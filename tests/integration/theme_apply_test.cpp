@@ -246,6 +246,43 @@ TEST_F(ThemeApplyTest, FailuresAfterTheConfigIsWrittenLeaveItAndTheRecord) {
   EXPECT_FALSE(std::filesystem::exists(launch_log()));
 }
 
+// A launcher whose answer comes while the user moves the port elsewhere, as a
+// set_cdp_port between the start of an apply and its injection does.
+struct PortMovingLauncher final : CodexLauncher {
+  explicit PortMovingLauncher(std::uint16_t moved_to) : moved_to(moved_to) {}
+
+  Task<Result<std::string>> ensure_codex_cdp(std::uint16_t port) override {
+    asked = port;
+    monitor->change_port(moved_to);
+    co_return "Codex already exposing CDP on port " + std::to_string(port);
+  }
+  Task<Result<std::string>> restart_codex(std::uint16_t) override { co_return std::string(); }
+
+  std::uint16_t moved_to;
+  CdpMonitorState* monitor = nullptr;
+  std::optional<std::uint16_t> asked;
+};
+
+// One apply works on one port: the port in force when it starts is the one Codex is
+// made to answer on and the one whose pages are themed.
+TEST_F(ThemeApplyTest, ApplyThemesThePortItStartedCodexOn) {
+  testing::FaultPeer started, moved;
+  for (testing::FaultPeer* peer : {&started, &moved}) {
+    peer->set_list(std::vector<cdp::CdpTarget>{peer->target()});
+    peer->refuse_websocket();
+  }
+  PortMovingLauncher moving_launcher{moved.port()};
+  AppContext moving{runtime, shell, moving_launcher, paths, started.port()};
+  moving_launcher.monitor = &moving.monitor;
+
+  const auto applied = run_task(runtime, apply_theme_flow(moving, "midnight-ink", std::nullopt));
+
+  ASSERT_FALSE(applied) << "both peers refuse their pages' sessions";
+  EXPECT_EQ(moving_launcher.asked, started.port());
+  EXPECT_GT(started.list_requests(), 0);
+  EXPECT_EQ(moved.list_requests(), 0);
+}
+
 // Refusals that come before anything is written: Codex's config, its backup, the
 // settings and the launch log stay as they were.
 TEST_F(ThemeApplyTest, RefusalsTouchNothing) {

@@ -3,10 +3,10 @@
 #include "codex_config/appearance_keys.hpp"
 #include "text/trim.hpp"
 
+#include <algorithm>
+
 namespace tintorel::app {
 namespace {
-
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // Calls `each` with every line of `text` and the line break that ends it (absent on
 // a last line without one); a text that ends with a line break has no empty last line.
@@ -31,10 +31,13 @@ std::string header_text(std::string_view line) {
 
 ConfigSection::Table table_named(const TomlLine& header) {
   using Table = ConfigSection::Table;
-  if (header.key_parts == 0 || header.key[0] != "desktop") return Table::other;
-  if (header.array_header) return header.key_parts == 1 ? Table::array_of_desktops : Table::other;
-  if (header.key_parts == 1) return Table::desktop;
-  return header.key[1] == chrome_theme_key ? Table::legacy_chrome : Table::other;
+  if (header.key_parts == 0) return Table::other;
+  if (header.key_escaped[0]) return Table::escaped_name;
+  if (header.key[0] != "desktop") return Table::other;
+  if (header.key_parts == 1) return header.array_header ? Table::array_of_desktops : Table::desktop;
+  if (header.key_escaped[1]) return Table::escaped_name;
+  if (std::ranges::find(appearance_keys, header.key[1]) == appearance_keys.end()) return Table::other;
+  return header.key[1] == chrome_theme_key && !header.array_header ? Table::legacy_chrome : Table::below_appearance;
 }
 
 // The sections of `text`; with `appearance_only`, only [desktop] and the legacy chrome
@@ -57,9 +60,7 @@ std::vector<ConfigSection> sections_of(std::string_view text, bool appearance_on
     const std::size_t line_begin = static_cast<std::size_t>(line.data() - text.data());
     const std::size_t next_line_begin = std::min(text.size(), line_begin + line.size() + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    std::string_view readable = line;
-    if (line_begin == 0 && readable.starts_with(byte_order_mark)) readable.remove_prefix(byte_order_mark.size());
-    const TomlLine read = reader.read(readable);
+    const TomlLine read = reader.read(line_begin == 0 ? without_byte_order_mark(line) : line);
     if (read.kind == TomlLine::Kind::header) {
       end_body(line_begin);
       body_begin = next_line_begin;
@@ -80,6 +81,11 @@ std::vector<ConfigSection> sections_of(std::string_view text, bool appearance_on
 }
 
 }  // namespace
+
+std::string_view without_byte_order_mark(std::string_view text) {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  return text.starts_with(byte_order_mark) ? text.substr(byte_order_mark.size()) : text;
+}
 
 std::vector<ConfigSection> split_sections(std::string_view text) { return sections_of(text, false); }
 

@@ -21,6 +21,8 @@ struct ConfigSection {
     desktop,            // [desktop]
     legacy_chrome,      // [desktop.appearanceLightChromeTheme] and the tables below it
     array_of_desktops,  // [[desktop]]
+    below_appearance,   // [desktop.appearanceTheme] and others that make a setting of ours a table
+    escaped_name,       // a name with escapes that may spell desktop or ours: ["desk\u0074op"]
     other,
   };
 
@@ -28,6 +30,10 @@ struct ConfigSection {
   Table table = Table::none;
   std::string body;  // its lines, each followed by "\n"
 };
+
+// `text` after the byte order mark it may begin with; only the first line of a config,
+// and so the body of its first section, can begin with one.
+std::string_view without_byte_order_mark(std::string_view text);
 
 std::vector<ConfigSection> split_sections(std::string_view text);
 // Only the [desktop] and legacy chrome sections of `text`, as split_sections gives them.

@@ -21,11 +21,29 @@ bool misplaced_appearance_setting(const BodyStatement& statement) {
   });
 }
 
+bool has_table(const std::vector<ConfigSection>& sections, ConfigSection::Table table) {
+  return std::ranges::any_of(sections, [table](const ConfigSection& section) { return section.table == table; });
+}
+
 bool sets_desktop_without_header(const std::vector<ConfigSection>& sections) {
-  const bool array_of_desktops = std::ranges::any_of(
-      sections, [](const ConfigSection& section) { return section.table == ConfigSection::Table::array_of_desktops; });
-  const auto top = body_statements(sections.front().body);
-  return array_of_desktops || std::ranges::any_of(top, [](const BodyStatement& s) { return sets(s, "desktop"); });
+  const auto top = body_statements(without_byte_order_mark(sections.front().body));
+  return has_table(sections, ConfigSection::Table::array_of_desktops) ||
+         std::ranges::any_of(top, [](const BodyStatement& s) { return sets(s, "desktop"); });
+}
+
+// A name with escapes where desktop or one of our settings is looked for: a header,
+// or the first part of a key above the first table or in [desktop].
+bool escaped_name_that_matters(const std::vector<ConfigSection>& sections) {
+  const auto escaped_key = [](const BodyStatement& s) {
+    return s.first.kind == TomlLine::Kind::setting && s.first.key_escaped[0];
+  };
+  const auto escaped_in = [&](std::string_view body) {
+    return std::ranges::any_of(body_statements(body), escaped_key);
+  };
+  const auto escaped_in_desktop = [&](const ConfigSection& s) { return is_desktop_table(s) && escaped_in(s.body); };
+  return has_table(sections, ConfigSection::Table::escaped_name) ||
+         escaped_in(without_byte_order_mark(sections.front().body)) ||
+         std::ranges::any_of(sections, escaped_in_desktop);
 }
 
 void remove_misplaced_settings(ConfigSection& top) {
@@ -67,10 +85,20 @@ bool is_legacy_chrome_table(const ConfigSection& section) {
 }
 
 Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections) {
+  if (escaped_name_that_matters(sections)) {
+    return std::unexpected(
+        "it writes a table or key name with escapes (such as \\u0074) where the desktop settings are read; "
+        "write that name plainly and try again");
+  }
   if (sets_desktop_without_header(sections)) {
     return std::unexpected(
         "it sets desktop values without a [desktop] header (with dotted keys, an inline table or [[desktop]]); "
         "move them under a [desktop] header and try again");
+  }
+  if (has_table(sections, ConfigSection::Table::below_appearance)) {
+    return std::unexpected(
+        "it has a table below a desktop appearance setting (such as [desktop.appearanceTheme]), which the "
+        "setting written would contradict; remove that table and try again");
   }
   // A header only begins where no value is open, so only the last body can end in one;
   // the settings and the header added after it would become part of that value.

@@ -23,8 +23,10 @@ bool is_legacy_chrome_table(const ConfigSection& section);
 // and the appearance settings above the first table, merges all [desktop] tables into
 // the first one, or adds one at the end. Gives the index of that [desktop] section.
 // Fails when the file sets desktop values without a [desktop] header (dotted keys, an
-// inline table, an array of tables), which a [desktop] table would contradict, and
-// when it ends inside a multi-line value, which would swallow the lines added.
+// inline table, an array of tables) or has a table below one of our settings
+// ([desktop.appearanceTheme]), which the lines written would contradict; when a name
+// that may spell desktop or one of our settings is written with escapes, which are not
+// read; and when it ends inside a multi-line value, which would swallow the lines added.
 Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections);
 
 // `body` without the statements that set `key` (also dotted, quoted or indented).

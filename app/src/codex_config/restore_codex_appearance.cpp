@@ -3,6 +3,7 @@
 #include "codex_config/appearance_keys.hpp"
 #include "codex_config/config_sections.hpp"
 #include "codex_config/desktop_table.hpp"
+#include "codex_config/editable_config.hpp"
 #include "platform/atomic_write.hpp"
 #include "platform/whole_file.hpp"
 #include "result.hpp"
@@ -53,10 +54,8 @@ Result<std::string> config_restored(std::string_view config_text, std::string_vi
 Result<CodexConfigRestore> restore_codex_appearance(const std::filesystem::path& config_path,
                                                     const std::filesystem::path& backup_path) {
   CodexConfigRestore restore{.config = config_path.string(), .backup = backup_path.string()};
+  if (auto editable = check_editable_config(config_path); !editable) return std::unexpected(editable.error());
   std::error_code error;
-  if (!std::filesystem::is_regular_file(config_path, error)) {
-    return std::unexpected(fmt::format("Codex config not found: {}", config_path.string()));
-  }
   if (!std::filesystem::is_regular_file(backup_path, error)) {
     return std::unexpected(fmt::format("No pre-install config backup is available: {}", backup_path.string()));
   }

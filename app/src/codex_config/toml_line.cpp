@@ -68,11 +68,15 @@ std::size_t quote_run(std::string_view text, std::size_t i, char quote) {
 
 struct KeyPath {
   std::array<std::string_view, 2> first{};
+  std::array<bool, 2> escaped{};
   std::size_t parts = 0;
   std::size_t end = 0;  // past the key and the blanks after it
 
-  void add(std::string_view part) {
-    if (parts < first.size()) first[parts] = part;
+  void add(std::string_view part, bool with_escapes = false) {
+    if (parts < first.size()) {
+      first[parts] = part;
+      escaped[parts] = with_escapes;
+    }
     ++parts;
   }
 };
@@ -87,7 +91,8 @@ std::optional<KeyPath> read_key_path(std::string_view text, std::size_t i) {
     if (text[i] == '"') {
       i = end_of_basic_string(text, i + 1);
       if (i == std::string_view::npos) return std::nullopt;
-      path.add(text.substr(start + 1, i - start - 2));
+      const std::string_view part = text.substr(start + 1, i - start - 2);
+      path.add(part, part.find('\\') != std::string_view::npos);
     } else if (text[i] == '\'') {
       i = text.find('\'', i + 1);
       if (i == std::string_view::npos) return std::nullopt;
@@ -120,6 +125,7 @@ TomlLine read_header(std::string_view line, std::size_t i) {
   const std::string_view rest = text::trim_whitespace(line.substr(path->end + close.size()));
   if (!rest.empty() && !rest.starts_with('#')) return header;
   header.key = path->first;
+  header.key_escaped = path->escaped;
   header.key_parts = path->parts;
   return header;
 }
@@ -146,6 +152,7 @@ TomlLine TomlLineReader::read(std::string_view line) {
   TomlLine setting;
   setting.kind = TomlLine::Kind::setting;
   setting.key = path->first;
+  setting.key_escaped = path->escaped;
   setting.key_parts = path->parts;
   setting.value_start = path->end + 1;
   return setting;

@@ -21,6 +21,8 @@ struct TomlLine {
   // parts there are (0 when a header cannot be read).
   std::array<std::string_view, 2> key{};
   std::size_t key_parts = 0;
+  // Which of those parts hold escapes, left as written ("a\u0062" is not read as ab).
+  std::array<bool, 2> key_escaped{};
   bool array_header = false;
   std::size_t value_start = 0;  // a setting: where the text after "=" begins
 };

@@ -16,7 +16,9 @@ namespace tintorel::app {
 // Writes a theme's appearance into Codex's config: the three settings go to the end
 // of its [desktop] table, and everything else stays as it was, line endings aside.
 // Before the config is first changed it is copied to `backup_path`; an existing
-// backup is never replaced. A theme without a base theme touches nothing.
+// backup is never replaced; without a backup that is a regular file (a folder or a
+// dangling link in its place) the config is not written. A theme without a base theme
+// touches nothing.
 Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
                                                  const std::optional<package::BaseTheme>& base_theme,
                                                  const std::filesystem::path& config_path,

@@ -74,6 +74,8 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
                                             std::optional<std::string> theme_url, StepReporter report_step) {
   // No follower pass and no other apply or restore runs until this one has ended.
   const auto held = co_await context.theme_change.lock();
+  // Codex is started and themed on the port in force now, even when it changes meanwhile.
+  const std::uint16_t port = context.monitor.port();
   const auto file = co_await package_file_for(context, theme_id, theme_url, report_step);
   if (!file) co_return std::unexpected(file.error());
   auto load = [&file] { return load_package(*file); };
@@ -88,7 +90,6 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
             config->theme, config->applied, config->config, config->backup, config->appearance_theme_changed,
             config->config_changed);
 
-  const std::uint16_t port = context.monitor.port();
   if (report_step) report_step(fmt::format("Making sure Codex answers on port {}", port));
   auto codex = co_await context.launcher.ensure_codex_cdp(port);
   if (!codex) {
@@ -101,7 +102,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
   auto rendered = inject::render_theme(*package);
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
   if (report_step) report_step("Theming Codex's pages");
-  auto pages = co_await inject::inject_theme(context.early_scripts, context.monitor.port(), inject_budget,
+  auto pages = co_await inject::inject_theme(context.early_scripts, port, inject_budget,
                                              std::move(rendered->payload), std::move(rendered->record));
   if (!pages) {
     log::error(commands_log_target, "CDP inject failed: {}", pages.error());

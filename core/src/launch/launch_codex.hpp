@@ -17,7 +17,8 @@ namespace tintorel::launch {
 // Finds Codex and starts it with
 //   --remote-debugging-address=127.0.0.1 --remote-debugging-port={port}
 // once the port is free, its output appended to `launch_log` (the fallback path when
-// none is given) after a header line, then waits for its DevTools endpoint. Answers
+// none is given; dropped when there is no home folder either) after a header line,
+// then waits for its DevTools endpoint. Answers
 // "Launched ChatGPT with --remote-debugging-port={port}". Codex is left running
 // whatever happens after it started.
 Task<Result<std::string>> launch_codex(Runtime& runtime, std::uint16_t port,

@@ -6,19 +6,14 @@
 #include <cstdlib>
 
 namespace tintorel::launch {
-namespace {
 
-std::filesystem::path home_folder() {
+std::optional<std::filesystem::path> fallback_launch_log_path() {
   for (const char* variable : {"HOME", "USERPROFILE"}) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return std::filesystem::path(value) / ".tintorel" / launch_log_name;
   }
-  std::error_code error;
-  return std::filesystem::temp_directory_path(error);
+  return std::nullopt;
 }
-
-}  // namespace
-
-std::filesystem::path fallback_launch_log_path() { return home_folder() / ".tintorel" / launch_log_name; }
 
 std::string launch_header(std::uint16_t port, const std::filesystem::path& executable) {
   const auto seconds =

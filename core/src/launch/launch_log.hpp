@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@ namespace tintorel::launch {
 inline constexpr std::string_view launch_log_name = "codex-launch.log";
 
 // Where the launch log goes when the application data folder is unknown:
-// {HOME, else USERPROFILE, else the temporary folder}/.tintorel/codex-launch.log.
-std::filesystem::path fallback_launch_log_path();
+// {HOME, else USERPROFILE}/.tintorel/codex-launch.log. Without a home folder there is
+// no launch log: a shared folder such as the temporary one would let another user
+// plant a link where Codex's output goes.
+std::optional<std::filesystem::path> fallback_launch_log_path();
 
 // "\n--- launch unix:{seconds} port={port} exe={path} ---\n", at the current time.
 std::string launch_header(std::uint16_t port, const std::filesystem::path& executable);

@@ -19,7 +19,11 @@ class AppendFile {
   using Handle = int;
 #endif
 
+  // A symbolic link at `path` is refused, not followed: a link planted where a log
+  // goes would send it into another file.
   static Result<AppendFile> open(const std::filesystem::path& path);
+  // The system's null device, which drops everything written to it.
+  static Result<AppendFile> null_device();
   // A second handle to the same open file.
   Result<AppendFile> duplicate() const;
   // Appends `text`; a failure is ignored.

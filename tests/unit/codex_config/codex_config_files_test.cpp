@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -93,6 +94,116 @@ TEST(CodexConfigFiles, ALinkedConfigStaysALinkAndKeepsItsPermissionBits) {
   const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
   EXPECT_EQ(fs::status(files.dir / "dotfiles/codex.toml").permissions(), owner_only);
   EXPECT_EQ(fs::status(files.backup).permissions(), owner_only);
+}
+
+struct FileState {
+  std::string bytes;
+  struct stat info {};
+};
+
+FileState state_of(const fs::path& path) {
+  FileState state{.bytes = read_file(path)};
+  ::stat(path.c_str(), &state.info);
+  return state;
+}
+
+// Writing and restoring leave a config nobody may write as it was: its bytes, its
+// permission bits and its file, and no backup is made for it.
+TEST(CodexConfigFiles, AReadOnlyConfigIsRefused) {
+  ConfigFiles files;
+  write_file(files.config, "[desktop]\nappearanceTheme = \"light\"\n");
+  ::chmod(files.config.c_str(), 0444);
+  const FileState before = state_of(files.config);
+  const std::string refusal = "Codex config " + files.config.string() + " is read-only";
+
+  const auto update = files.write("dark");
+  ASSERT_FALSE(update);
+  EXPECT_EQ(update.error(), refusal);
+  EXPECT_FALSE(fs::exists(files.backup));
+
+  write_file(files.backup, "[desktop]\n");
+  const auto restored = restore_codex_appearance(files.config, files.backup);
+  ASSERT_FALSE(restored);
+  EXPECT_EQ(restored.error(), refusal);
+
+  const FileState after = state_of(files.config);
+  EXPECT_EQ(after.bytes, before.bytes);
+  EXPECT_EQ(after.info.st_mode, before.info.st_mode);
+  EXPECT_EQ(after.info.st_ino, before.info.st_ino);
+  EXPECT_EQ(read_file(files.backup), "[desktop]\n");
+}
+
+// A config that belongs to another user, written by root, stays theirs.
+TEST(CodexConfigFiles, TheConfigKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  ConfigFiles files;
+  write_file(files.config, "[desktop]\n");
+  ::chmod(files.config.c_str(), 0600);
+  ASSERT_EQ(::chown(files.config.c_str(), 4242, 4343), 0);
+
+  ASSERT_TRUE(files.write("dark"));
+  EXPECT_NE(read_file(files.config), "[desktop]\n");
+  FileState written = state_of(files.config);
+  EXPECT_EQ(written.info.st_uid, 4242u);
+  EXPECT_EQ(written.info.st_gid, 4343u);
+  EXPECT_EQ(written.info.st_mode & 07777, 0600u);
+
+  ASSERT_TRUE(restore_codex_appearance(files.config, files.backup));
+  EXPECT_EQ(read_file(files.config), "[desktop]\n");
+  written = state_of(files.config);
+  EXPECT_EQ(written.info.st_uid, 4242u);
+  EXPECT_EQ(written.info.st_gid, 4343u);
+}
+
+// Replacing a config with another name (a hard link) would part the two names, the
+// other keeping the old text; such a config is refused and both names stay one file.
+TEST(CodexConfigFiles, AConfigWithOtherHardLinksIsRefused) {
+  ConfigFiles files;
+  const std::string original = "[desktop]\nappearanceTheme = \"light\"\n";
+  write_file(files.config, original);
+  fs::create_hard_link(files.config, files.dir / "dotfiles-config.toml");
+  const std::string refusal = "Codex config " + files.config.string() +
+                              " has other hard links, which writing would split apart; make it a single file "
+                              "(a symbolic link is fine) and try again";
+
+  const auto update = files.write("dark");
+  ASSERT_FALSE(update);
+  EXPECT_EQ(update.error(), refusal);
+  EXPECT_FALSE(fs::exists(files.backup));
+  write_file(files.backup, "[desktop]\n");
+  const auto restored = restore_codex_appearance(files.config, files.backup);
+  ASSERT_FALSE(restored);
+  EXPECT_EQ(restored.error(), refusal);
+
+  EXPECT_EQ(read_file(files.config), original);
+  EXPECT_EQ(read_file(files.dir / "dotfiles-config.toml"), original);
+  EXPECT_EQ(fs::hard_link_count(files.config), 2u);
+  EXPECT_TRUE(fs::equivalent(files.config, files.dir / "dotfiles-config.toml"));
+}
+
+// Restore needs the backup, so an apply that cannot keep one as a regular file does
+// not write: a folder or a link that leads nowhere in its place stays as it was.
+TEST(CodexConfigFiles, NoUsableBackupNoWrite) {
+  ConfigFiles files;
+  const std::string original = "[desktop]\nappearanceTheme = \"light\"\n";
+  write_file(files.config, original);
+  const auto unusable = "failed to backup config to " + files.backup.string() + ": it is not a regular file";
+
+  fs::create_directories(files.backup);
+  const auto into_folder = files.write("dark");
+  ASSERT_FALSE(into_folder);
+  EXPECT_EQ(into_folder.error(), unusable);
+  EXPECT_EQ(read_file(files.config), original);
+  EXPECT_TRUE(fs::is_empty(files.backup));
+
+  fs::remove(files.backup);
+  fs::create_symlink(files.dir / "gone.toml", files.backup);
+  const auto through_dangling_link = files.write("dark");
+  ASSERT_FALSE(through_dangling_link);
+  EXPECT_EQ(through_dangling_link.error(), unusable);
+  EXPECT_EQ(read_file(files.config), original);
+  EXPECT_EQ(fs::read_symlink(files.backup), files.dir / "gone.toml");
+  EXPECT_FALSE(fs::exists(files.dir / "gone.toml"));
 }
 
 TEST(CodexConfigFiles, FailuresNameWhatAndWhere) {

@@ -5,15 +5,14 @@
 #include "codex_config/restore_codex_appearance.hpp"
 #include "codex_config/write_codex_appearance.hpp"
 
+#include "config_values.hpp"
+
 #include <gtest/gtest.h>
-#include <toml++/toml.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,13 @@ const char* const lookalikes[] = {
     "desktop.appearanceTheme = 1", "# not a comment", "[1, 2]", "",
 };
 
-// A generated config: its text and whether it holds more than one [desktop] table,
-// which TOML refuses and writing merges.
+// A generated config: its text, whether it holds more than one [desktop] table,
+// which TOML refuses and writing merges, and whether it holds a form that writing
+// refuses (it may not parse either).
 struct GeneratedConfig {
   std::string text;
   bool several_desktops = false;
+  bool refused = false;
 };
 
 class ConfigGenerator {
@@ -85,11 +86,20 @@ class ConfigGenerator {
     if (dice_.chance(60)) tables.push_back(table(dice_.chance(50) ? "[other]" : "  [other] # ours", "other"));
     if (dice_.chance(40)) tables.push_back(table("[servers.local]", "srv"));
     for (std::size_t i = dice_.chance(40) ? 2 : 0; i > 0; --i) tables.push_back(table("[[items]]", "item"));
+    if (dice_.chance(4)) {
+      refused_ = true;
+      tables.push_back(with_header(dice_.one_of(refused_headers), {"z = 1"}));
+    }
     shuffle_keeping_order_of_desktops(tables);
     for (const auto& table : tables) {
       if (dice_.chance(50)) lines.emplace_back();
       lines.insert(lines.end(), table.begin(), table.end());
     }
+    if (dice_.chance(3)) {
+      refused_ = true;
+      lines.insert(lines.begin(), "\xEF\xBB\xBF" "desktop.flag = 1");
+    }
+    config.refused = refused_;
 
     const char* line_break = dice_.chance(30) ? "\r\n" : "\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -102,6 +112,11 @@ class ConfigGenerator {
  private:
   static constexpr const char* desktop_headers[] = {"[desktop]", "[ desktop ]", "  [desktop]", "[desktop] # look",
                                                     "[\"desktop\"]"};
+  // Tables writing refuses: names with escapes that spell desktop or a setting of ours,
+  // and tables below our settings, which the lines written would contradict.
+  static constexpr const char* refused_headers[] = {
+      "[\"desk\\u0074op\"]", "[desktop.\"appearance\\u0054heme\"]", "[desktop.appearanceTheme]",
+      "[desktop.appearanceLightCodeThemeId.x]", "[[desktop.appearanceLightChromeTheme]]"};
   static constexpr const char* misplaced[] = {"appearanceTheme = \"top\"", "appearanceLightCodeThemeId=\"top\"",
                                               "  appearanceTheme = \"indented stays\""};
 
@@ -124,6 +139,10 @@ class ConfigGenerator {
       const char* const forms[] = {"appearanceTheme = \"light\"", "  appearanceTheme = 'dark'",
                                    "\"appearanceTheme\" = \"light\" # mine", "appearanceTheme = '''\nlight'''"};
       body.push_back(dice_.one_of(forms));
+    }
+    if (dice_.chance(3)) {
+      refused_ = true;
+      body.emplace_back("\"appearance\\u0054heme\" = \"escaped\"");
     }
     if (dice_.chance(40)) body.emplace_back("appearanceLightCodeThemeId = \"codex\"");
     if (chrome) {
@@ -181,6 +200,7 @@ class ConfigGenerator {
 
   Dice dice_;
   int next_key_ = 0;
+  bool refused_ = false;
 };
 
 package::BaseTheme generated_theme(Dice& dice) {
@@ -195,66 +215,9 @@ package::BaseTheme generated_theme(Dice& dice) {
   return base;
 }
 
-// What a config says, path by path: "/desktop/list/0" -> "integer 1".
-using Values = std::map<std::string, std::string>;
-
-void flatten(const toml::node& node, const std::string& path, Values& values) {
-  if (const toml::table* table = node.as_table()) {
-    values[path] = "table";
-    for (const auto& [key, child] : *table) flatten(child, path + "/" + std::string(key.str()), values);
-  } else if (const toml::array* array = node.as_array()) {
-    values[path] = "array";
-    for (std::size_t i = 0; i < array->size(); ++i) flatten(*array->get(i), path + "/" + std::to_string(i), values);
-  } else {
-    std::ostringstream text;
-    node.visit([&](const auto& value) { text << value; });
-    std::string shown = text.str();
-    // TOML lets a reader give a multi-line string's line breaks as it likes.
-    for (std::size_t at; (at = shown.find("\\r\\n")) != std::string::npos;) shown.replace(at, 4, "\\n");
-    values[path] = std::string(toml::impl::node_type_friendly_names[static_cast<int>(node.type())]) + " " + shown;
-  }
-}
-
-std::optional<Values> parsed(std::string_view text) {
-  try {
-    Values values;
-    flatten(toml::parse(text), "", values);
-    return values;
-  } catch (const toml::parse_error&) {
-    return std::nullopt;
-  }
-}
-
-bool owned(const std::string& path) {
-  for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
-    for (const std::string& prefix : {std::string("/desktop/") + key, std::string("/") + key}) {
-      if (path == prefix || path.starts_with(prefix + "/")) return true;
-    }
-  }
-  return path == "/desktop";
-}
-
-Values outside_owned(const Values& values) {
-  Values outside;
-  for (const auto& [path, value] : values) {
-    if (!owned(path)) outside.emplace(path, value);
-  }
-  return outside;
-}
-
-// The values under desktop.<key>, the key included.
-Values under(const Values& values, const std::string& key) {
-  const std::string prefix = "/desktop/" + key;
-  Values found;
-  for (const auto& [path, value] : values) {
-    if (path == prefix || path.starts_with(prefix + "/")) found.emplace(path, value);
-  }
-  return found;
-}
-
-Values theme_values(const AppearanceLines& lines) {
-  return *parsed("[desktop]\n" + lines.chrome_theme + "\n" + lines.code_theme + "\n" + lines.theme + "\n");
-}
+using testing::config_values;
+using testing::outside_appearance;
+using testing::under_desktop;
 
 void check_one_config(std::uint64_t seed) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (TINTOREL_CONFIG_SEED=" + std::to_string(seed) + ")");
@@ -264,18 +227,22 @@ void check_one_config(std::uint64_t seed) {
   const AppearanceLines lines = appearance_lines(generated_theme(dice));
   SCOPED_TRACE("config:\n" + config.text);
 
-  const auto before = parsed(config.text);
-  ASSERT_TRUE(before || config.several_desktops) << "the generator made an invalid config";
+  const auto before = config_values(config.text);
+  ASSERT_TRUE(before || config.several_desktops || config.refused) << "the generator made an invalid config";
 
   const auto edit = config_with_appearance(config.text, lines);
+  if (config.refused) {
+    EXPECT_FALSE(edit) << "a form that writing cannot keep valid was written";
+    return;
+  }
   ASSERT_TRUE(edit) << edit.error();
   const std::string& written = edit->text;
   SCOPED_TRACE("written:\n" + written);
-  const auto after = parsed(written);
+  const auto after = config_values(written);
   ASSERT_TRUE(after) << "the written config no longer parses";
-  const Values theme = theme_values(lines);
-  for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
-    EXPECT_EQ(under(*after, key), under(theme, key)) << key;
+  const auto theme = testing::theme_values(lines);
+  for (const char* key : testing::appearance_setting_names) {
+    EXPECT_EQ(under_desktop(*after, key), under_desktop(theme, key)) << key;
   }
   const auto again = config_with_appearance(written, lines);
   ASSERT_TRUE(again);
@@ -285,13 +252,14 @@ void check_one_config(std::uint64_t seed) {
   const auto restored = config_restored(written, config.text);
   ASSERT_TRUE(restored) << restored.error();
   SCOPED_TRACE("restored:\n" + *restored);
-  const auto after_restore = parsed(*restored);
+  const auto after_restore = config_values(*restored);
   ASSERT_TRUE(after_restore) << "the restored config no longer parses";
-  EXPECT_EQ(outside_owned(*after_restore), outside_owned(*after)) << "restoring changed more than the appearance";
+  EXPECT_EQ(outside_appearance(*after_restore), outside_appearance(*after))
+      << "restoring changed more than the appearance";
   if (!before) return;
-  EXPECT_EQ(outside_owned(*after), outside_owned(*before)) << "writing changed more than the appearance";
-  for (const char* key : {"appearanceTheme", "appearanceLightCodeThemeId", "appearanceLightChromeTheme"}) {
-    EXPECT_EQ(under(*after_restore, key), under(*before, key)) << "restoring " << key;
+  EXPECT_EQ(outside_appearance(*after), outside_appearance(*before)) << "writing changed more than the appearance";
+  for (const char* key : testing::appearance_setting_names) {
+    EXPECT_EQ(under_desktop(*after_restore, key), under_desktop(*before, key)) << "restoring " << key;
   }
 }
 

@@ -72,12 +72,41 @@ TEST(ConfigText, WritingEditsOnlyTheAppearanceSettings) {
 }
 
 TEST(ConfigText, DesktopValuesOutsideADesktopHeaderAreRefused) {
-  for (const char* config : {"desktop.appearanceTheme = \"dark\"\n", "desktop = { a = 1 }\n", "[[desktop]]\na = 1\n"}) {
+  for (const char* config : {"desktop.appearanceTheme = \"dark\"\n", "desktop = { a = 1 }\n", "[[desktop]]\na = 1\n",
+                             "\xEF\xBB\xBF" "desktop.a = 1\n", "\xEF\xBB\xBF" "desktop = { a = 1 }\n"}) {
     const auto result = config_with_appearance(config, lines);
     ASSERT_FALSE(result) << config;
     EXPECT_EQ(result.error(),
               "it sets desktop values without a [desktop] header (with dotted keys, an inline table or [[desktop]]); "
               "move them under a [desktop] header and try again");
+  }
+}
+
+// A name with escapes may spell desktop or one of our keys; this program does not
+// read escapes, so such a name where it matters is refused rather than missed.
+TEST(ConfigText, EscapedNamesWhereTheAppearanceLivesAreRefused) {
+  for (const char* config : {"[desktop]\n\"appearance\\u0054heme\" = \"dark\"\n", "[\"desk\\u0074op\"]\na = 1\n",
+                             "[desktop.\"appearance\\u0054heme\"]\na = 1\n", "\"desk\\u0074op\".a = 1\n"}) {
+    const auto result = config_with_appearance(config, lines);
+    ASSERT_FALSE(result) << config;
+    EXPECT_EQ(result.error(),
+              "it writes a table or key name with escapes (such as \\u0074) where the desktop settings are read; "
+              "write that name plainly and try again");
+  }
+  const std::string elsewhere = "[projects.\"C:\\\\work\"]\ntrust_level = \"trusted\"\n";
+  EXPECT_EQ(written(elsewhere), elsewhere + "\n[desktop]\n" + owned) << "escapes in other tables' names are fine";
+}
+
+// A table below one of our settings' names makes that name a table, which the
+// setting written would contradict.
+TEST(ConfigText, TablesBelowTheAppearanceSettingsAreRefused) {
+  for (const char* config : {"[desktop.appearanceTheme]\na = 1\n", "[desktop.appearanceLightCodeThemeId.x]\na = 1\n",
+                             "[[desktop.appearanceLightChromeTheme]]\na = 1\n"}) {
+    const auto result = config_with_appearance(config, lines);
+    ASSERT_FALSE(result) << config;
+    EXPECT_EQ(result.error(),
+              "it has a table below a desktop appearance setting (such as [desktop.appearanceTheme]), which the "
+              "setting written would contradict; remove that table and try again");
   }
 }
 

@@ -10,15 +10,17 @@
 namespace tintorel {
 namespace {
 
-TEST(LaunchLog, FallsBackToHomeThenUserProfileThenTheTemporaryFolder) {
+// Never a shared folder such as the temporary one: without a home, no launch log.
+TEST(LaunchLog, FallsBackToHomeThenUserProfileThenNowhere) {
   struct Case {
     std::optional<std::string> home, user_profile;
-    std::filesystem::path expected;
+    std::optional<std::filesystem::path> expected;
   };
   const Case cases[] = {
       {"/home/ann", "/profiles/ann", "/home/ann/.tintorel/codex-launch.log"},
       {std::nullopt, "/profiles/ann", "/profiles/ann/.tintorel/codex-launch.log"},
-      {"", std::nullopt, std::filesystem::temp_directory_path() / ".tintorel/codex-launch.log"},
+      {"", std::nullopt, std::nullopt},
+      {std::nullopt, "", std::nullopt},
   };
   for (const auto& c : cases) {
     testing::ScopedEnv env({{"HOME", c.home}, {"USERPROFILE", c.user_profile}});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -70,6 +72,48 @@ TEST(AtomicWrite, WritesTheFileALinkLeadsToAndKeepsTheLink) {
   EXPECT_EQ(testing::read_file(dir / "dotfiles/config.toml"), "new");
   EXPECT_EQ(files_in(dir / "home"), 1u);
   EXPECT_EQ(files_in(dir / "dotfiles"), 1u) << "the temporary file went beside the target and is gone";
+}
+
+TEST(AtomicWrite, KeepsTheOwnerAndGroupOfTheReplacedFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  testing::TempDir dir;
+  testing::write_file(dir / "config.toml", "old");
+  ASSERT_EQ(::chown((dir / "config.toml").c_str(), 4242, 4343), 0);
+
+  ASSERT_TRUE(write_atomically(dir / "config.toml", "new"));
+  struct stat info {};
+  ::stat((dir / "config.toml").c_str(), &info);
+  EXPECT_EQ(info.st_uid, 4242u);
+  EXPECT_EQ(info.st_gid, 4343u);
+}
+
+// A user who may write another user's file but not give files away is refused, and
+// the file stays as it was.
+TEST(AtomicWrite, RefusesWhenTheOwnerCannotBeKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the test takes the part of two users";
+  testing::TempDir dir;
+  ::chmod(dir.path().c_str(), 0711);
+  std::filesystem::create_directory(dir / "shared");
+  ::chmod((dir / "shared").c_str(), 0777);
+  const std::filesystem::path file = dir / "shared/config.toml";
+  testing::write_file(file, "old");
+  ::chmod(file.c_str(), 0666);
+  ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(4343) != 0 || ::setuid(4343) != 0) ::_exit(2);
+    const auto written = write_atomically(file, "new");
+    ::_exit(!written && written.error() == "its owner and group cannot be kept: Operation not permitted" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(testing::read_file(file), "old");
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  EXPECT_EQ(info.st_uid, 4242u);
+  EXPECT_EQ(files_in(dir / "shared"), 1u);
 }
 
 TEST(CopyIfAbsent, CopiesWithThePermissionBitsAndNeverReplaces) {

@@ -17,7 +17,13 @@ std::string system_reason() { return std::generic_category().message(errno); }
 }  // namespace
 
 Result<AppendFile> AppendFile::open(const std::filesystem::path& path) {
-  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (handle < 0) return std::unexpected(system_reason());
+  return AppendFile(handle);
+}
+
+Result<AppendFile> AppendFile::null_device() {
+  const int handle = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (handle < 0) return std::unexpected(system_reason());
   return AppendFile(handle);
 }
