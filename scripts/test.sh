@@ -151,36 +151,36 @@ thread_sanitized_tests() {
   run_tests build/tsan -R 'ChromiumSessionTest|InjectionEngine|ThemeFollower'
 }
 
-sanitizer_lane() {
-  display_base=200
-  stage asan-build build_sanitized
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" stage asan-test run_tests build/asan
-  stage fuzz fuzz_all
-  stage tsan-build build_thread_sanitized
-  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" stage tsan-test thread_sanitized_tests
-}
+# Two lanes of about equal length run side by side: tests mostly wait on Chromium and
+# timers, and the other lane's builds fill those cores. The AddressSanitizer lane writes
+# to its own log, printed whole when it ends. Each lane is a subshell of its own, so
+# that its first failing step ends it.
 release_lane() {
   display_base=100
   stage release-test run_tests build/release
   stage app-ui-test bash -c 'cd app-ui && npm test && npm run e2e'
   stage benchmark-smoke benchmark_smoke_run
+  stage tsan-build build_thread_sanitized
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" stage tsan-test thread_sanitized_tests
+}
+asan_lane() {
+  display_base=200
+  stage asan-build build_sanitized
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" stage asan-test run_tests build/asan
+  stage fuzz fuzz_all
 }
 
-# The two lanes run side by side: the release tree's tests and benchmarks mostly wait on
-# Chromium and timers, and the sanitizer trees' builds fill those cores. The sanitizer
-# lane writes to its own log, printed whole when it ends.
-# Each lane is a subshell of its own, so that its first failing step ends it.
-sanitizer_log=build/sanitizer-lane.log
-sanitizer_lane >"$sanitizer_log" 2>&1 &
-sanitizer_pid=$!
+asan_log=build/asan-lane.log
+asan_lane >"$asan_log" 2>&1 &
+asan_pid=$!
 release_lane &
 release_pid=$!
-release_status=0 sanitizer_status=0
+release_status=0 asan_status=0
 wait "$release_pid" || release_status=$?
-wait "$sanitizer_pid" || sanitizer_status=$?
-cat "$sanitizer_log"
-if ((release_status != 0 || sanitizer_status != 0)); then
-  echo "==> failed: release lane exit ${release_status}, sanitizer lane exit ${sanitizer_status}" >&2
+wait "$asan_pid" || asan_status=$?
+cat "$asan_log"
+if ((release_status != 0 || asan_status != 0)); then
+  echo "==> failed: release lane exit ${release_status}, AddressSanitizer lane exit ${asan_status}" >&2
   exit 1
 fi
