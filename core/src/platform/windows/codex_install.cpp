@@ -52,9 +52,12 @@ constexpr std::wstring_view package_query =
     L"exit 1";
 
 std::vector<std::filesystem::path> installed_package() {
+  // A cold PowerShell start and the package query together can take most of the usual
+  // helper time limit on a slow machine.
   const auto run = run_helper(L"powershell",
                               {L"-NoProfile", L"-NonInteractive", L"-ExecutionPolicy", L"Bypass", L"-Command",
-                               std::wstring(package_query)});
+                               std::wstring(package_query)},
+                              std::chrono::seconds(30));
   if (!run || run->exit_code != 0) return {};
   const auto lines = output_lines(run->output);
   if (lines.empty()) return {};

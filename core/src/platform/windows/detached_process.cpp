@@ -1,6 +1,7 @@
 #include "platform/detached_process.hpp"
 
 #include "platform/windows/helper_process.hpp"
+#include "platform/windows/start_process.hpp"
 #include "platform/windows/wide_text.hpp"
 #include "result.hpp"
 
@@ -12,9 +13,6 @@ namespace tintorel::platform {
 
 Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                             const AppendFile& output, const AppendFile& errors) {
-  // The two handles are ours alone; the started program inherits them.
-  ::SetHandleInformation(output.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  ::SetHandleInformation(errors.handle(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -25,9 +23,12 @@ Result<void> start_detached(const std::filesystem::path& program, const std::vec
   std::vector<std::wstring> wide_arguments;
   for (const auto& argument : arguments) wide_arguments.push_back(windows::widen(argument));
   std::wstring line = windows::command_line(program.wstring(), wide_arguments);
+  // The program inherits its two log handles and nothing else: a helper's pipe open
+  // at this moment would otherwise stay open in it and that helper's run never end.
+  const HANDLE inherited[] = {output.handle(), errors.handle()};
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
+  if (!windows::start_process(program.wstring(), line, DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, startup, inherited,
+                              process)) {
     return std::unexpected(std::system_category().message(static_cast<int>(::GetLastError())));
   }
   ::CloseHandle(process.hThread);

@@ -1,9 +1,13 @@
 #include "platform/windows/helper_process.hpp"
 
+#include "platform/windows/start_process.hpp"
+
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace tintorel::platform::windows {
 namespace {
@@ -50,6 +54,59 @@ struct OwnedHandle {
   }
 };
 
+// Milliseconds left until `deadline` (a GetTickCount64 time), none once it has passed.
+DWORD left_until(ULONGLONG deadline) {
+  const ULONGLONG now = ::GetTickCount64();
+  return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+// A pipe for the helper's standard output: our end overlapped, so that reading it can
+// stop at a deadline, the helper's end an ordinary handle. Named only because an
+// anonymous pipe cannot be overlapped; the name is this process's and this run's, and
+// the pipe takes its one client, our write end, at once. Neither end is inheritable.
+bool create_output_pipe(OwnedHandle& read_end, OwnedHandle& write_end, HANDLE event) {
+  static std::atomic<unsigned long> pipes{0};
+  const std::wstring name = L"\\\\.\\pipe\\tintorel-helper-" + std::to_wstring(::GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(pipes++);
+  read_end.handle =
+      ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 64 * 1024,
+                         0, nullptr);
+  if (read_end.handle == INVALID_HANDLE_VALUE) return false;
+  write_end.handle =
+      ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (write_end.handle == INVALID_HANDLE_VALUE) return false;
+  OVERLAPPED connect{};
+  connect.hEvent = event;
+  if (::ConnectNamedPipe(read_end.handle, &connect) || ::GetLastError() == ERROR_PIPE_CONNECTED) return true;
+  ::CancelIoEx(read_end.handle, &connect);
+  DWORD ignored = 0;
+  ::GetOverlappedResult(read_end.handle, &connect, &ignored, TRUE);  // `connect` stays ours until it is over
+  return false;
+}
+
+// Reads the helper's output into `output` until every copy of the pipe's write end is
+// closed (or reading fails). false when `deadline` comes first.
+bool read_until(HANDLE pipe, HANDLE event, ULONGLONG deadline, std::string& output) {
+  char buffer[4096];
+  for (;;) {
+    OVERLAPPED read{};
+    read.hEvent = event;
+    if (!::ReadFile(pipe, buffer, sizeof buffer, nullptr, &read)) {
+      if (::GetLastError() != ERROR_IO_PENDING) return true;
+      if (::WaitForSingleObject(event, left_until(deadline)) != WAIT_OBJECT_0) {
+        ::CancelIoEx(pipe, &read);
+        DWORD ignored = 0;
+        ::GetOverlappedResult(pipe, &read, &ignored, TRUE);  // the buffer stays ours until the read is over
+        return false;
+      }
+    }
+    DWORD got = 0;
+    if (!::GetOverlappedResult(pipe, &read, &got, FALSE)) return true;
+    output.append(buffer, got);
+  }
+}
+
 }  // namespace
 
 std::wstring command_line(std::wstring_view program, const std::vector<std::wstring>& arguments) {
@@ -62,16 +119,19 @@ std::wstring command_line(std::wstring_view program, const std::vector<std::wstr
   return line;
 }
 
-std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<std::wstring>& arguments) {
+std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<std::wstring>& arguments,
+                                    std::chrono::milliseconds time_limit) {
   const auto program = find_on_search_path(name);
   if (!program) return std::nullopt;
+  const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(time_limit.count());
 
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  OwnedHandle event{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  if (event.handle == nullptr) return std::nullopt;
   OwnedHandle read_end, write_end, nothing;
-  if (!::CreatePipe(&read_end.handle, &write_end.handle, &inheritable, 0)) return std::nullopt;
-  ::SetHandleInformation(read_end.handle, HANDLE_FLAG_INHERIT, 0);
-  nothing.handle = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!create_output_pipe(read_end, write_end, event.handle)) return std::nullopt;
+  nothing.handle = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (nothing.handle == INVALID_HANDLE_VALUE) return std::nullopt;
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -79,21 +139,21 @@ std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<st
   startup.hStdInput = nothing.handle;
   startup.hStdOutput = write_end.handle;
   startup.hStdError = nothing.handle;
+  // Only the helper gets the write end: the pipe ends once the helper's copy closes.
+  const HANDLE inherited[] = {write_end.handle, nothing.handle};
   PROCESS_INFORMATION process{};
   std::wstring line = command_line(program->wstring(), arguments);
-  if (!::CreateProcessW(program->c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process)) {
-    return std::nullopt;
-  }
+  if (!start_process(program->wstring(), line, CREATE_NO_WINDOW, startup, inherited, process)) return std::nullopt;
   OwnedHandle process_handle{process.hProcess}, thread_handle{process.hThread};
-  ::CloseHandle(write_end.handle);  // the pipe ends when the helper's copy closes
+  ::CloseHandle(write_end.handle);
   write_end.handle = nullptr;
 
   HelperRun run;
-  char buffer[4096];
-  DWORD got = 0;
-  while (::ReadFile(read_end.handle, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  if (!read_until(read_end.handle, event.handle, deadline, run.output) ||
+      ::WaitForSingleObject(process.hProcess, left_until(deadline)) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process.hProcess, 1);
+    return std::nullopt;
+  }
   DWORD exit_code = 0;
   ::GetExitCodeProcess(process.hProcess, &exit_code);
   run.exit_code = exit_code;

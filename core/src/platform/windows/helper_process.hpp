@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,16 @@ struct HelperRun {
   std::string output;  // standard output as the helper wrote it
 };
 
+// How long a helper may run unless its caller says otherwise.
+inline constexpr std::chrono::milliseconds default_helper_time_limit{10'000};
+
 // Runs a system helper (tasklist, taskkill, powershell, where.exe) found through the
 // search path, without a console window (CREATE_NO_WINDOW), captures its standard
-// output and waits for it. nullopt when it cannot be found or started.
-std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<std::wstring>& arguments);
+// output and waits for it. The helper inherits only its own standard handles. nullopt
+// when it cannot be found or started, or when it has not ended and closed its output
+// within `time_limit`; it is then terminated.
+std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<std::wstring>& arguments,
+                                    std::chrono::milliseconds time_limit = default_helper_time_limit);
 
 // The command line that hands `arguments` to a program unchanged, each quoted as the
 // C runtime splits them: a "b c" d\"e -> "a" "b c" "d\\\"e".
