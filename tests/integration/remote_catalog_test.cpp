@@ -115,6 +115,36 @@ TEST_F(RemoteCatalogTest, AFailedFetchIsReportedEvenWithAStaleCache) {
   EXPECT_EQ(read_file(cache_file()), cached);
 }
 
+TEST_F(RemoteCatalogTest, AnEndlessIndexIsStoppedJustPastFourMebibytes) {
+  server.route("/themes/index.json", Route{.body = "[", .endless = true});
+  const auto failed = fetch(false, start);
+  ASSERT_FALSE(failed);
+  EXPECT_THAT(failed.error(), StartsWith("theme catalog is too large ("));
+  EXPECT_THAT(failed.error(), ::testing::EndsWith(" bytes, max 4194304)"));
+  EXPECT_LT(server.endless_bytes_sent(), 2 * app::max_catalog_index_bytes);
+  EXPECT_FALSE(std::filesystem::exists(cache_file()));
+}
+
+TEST_F(RemoteCatalogTest, AnIndexMayListTwoThousandEntriesAndNoMore) {
+  const auto index_of = [](int count) {
+    std::string body = "[";
+    for (int i = 0; i < count; ++i) {
+      body += fmt::format(R"({}{{"theme_id":"t{}","display_name":"T","theme_url":"https://h/t"}})", i ? "," : "", i);
+    }
+    return body + "]";
+  };
+  serve_index(index_of(2000));
+  const auto listed = fetch(true, start);
+  ASSERT_TRUE(listed) << listed.error();
+  EXPECT_EQ(listed->size(), 2000u);
+
+  serve_index(index_of(2001));
+  const auto refused = fetch(true, start);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "theme catalog has too many entries (2001, max 2000)");
+  EXPECT_EQ(memory.get(), nullptr);
+}
+
 TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   write_file(home / "local-data/themes/ocean-2.tintorel", package_text("ocean", 2, "Ocean"));
   write_file(home / "local-data/themes/zephyr-4.tintorel", package_text("zephyr", 4, "Zephyr"));
