@@ -149,7 +149,6 @@ TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   write_file(home / "local-data/themes/ocean-2.tintorel", package_text("ocean", 2, "Ocean"));
   write_file(home / "local-data/themes/zephyr-4.tintorel", package_text("zephyr", 4, "Zephyr"));
   ASSERT_TRUE(settings.save(app::AppSettings{.applied_theme_id = "sunset"}));
-  server.route("/sunset.gif", Route{.body = "GIF89a"});
   serve_index(fmt::format(R"([
     {{"theme_id":"sunset","display_name":"sunset","version":"1.4.0","hero":" {} ","theme_url":"https://h/s.tintorel"}},
     {{"theme_id":"ocean","display_name":"","hero":"https://h/o.png","theme_url":"https://h/o.tintorel","extra":{{"x":1,"x":2}}}},
@@ -192,8 +191,8 @@ TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   EXPECT_EQ(row(3).at("id"), "sunset");
   EXPECT_EQ(row(3).at("isApplied"), true);
   EXPECT_EQ(row(3).at("remoteVersion"), 1);
-  EXPECT_EQ(row(3).at("previewImg"), "data:image/gif;base64,R0lGODlh");
-  EXPECT_EQ(server.requests("/sunset.gif"), 1);
+  EXPECT_EQ(row(3).at("previewImg"), boost::json::value(" " + server.url("/sunset.gif") + " "));
+  EXPECT_EQ(server.requests("/sunset.gif"), 0);
 
   // The catalog's version equals the installed one: nothing to update.
   EXPECT_EQ(row(4).at("id"), "zephyr");
@@ -202,22 +201,20 @@ TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   EXPECT_EQ(row(4).at("updateAvailable"), false);
 }
 
-TEST_F(RemoteCatalogTest, PicturesThatCannotBeHadKeepTheirUrls) {
-  std::string down;
-  {
-    ScriptedServer pictures;
-    down = pictures.url("/hero.png");
+TEST_F(RemoteCatalogTest, TheListingLeavesEveryPictureToItsCard) {
+  ScriptedServer pictures;
+  std::string body = "[";
+  for (int i = 0; i < 40; ++i) {
+    pictures.route(fmt::format("/p{}.gif", i), Route{.body = "GIF89a"});
+    body += fmt::format(R"({}{{"theme_id":"t{}","display_name":"T{:02}","hero":"{}","theme_url":"https://h/t"}})",
+                        i ? "," : "", i, i, pictures.url(fmt::format("/p{}.gif", i)));
   }
-  serve_index(fmt::format(R"([{{"theme_id":"a","display_name":"A","hero":"{0}","theme_url":"https://h/a"}},
-                              {{"theme_id":"b","display_name":"B","hero":"{0}?b","theme_url":"https://h/b"}}])",
-                          down));
-  LogCapture log("info");
+  serve_index(body + "]");
   const auto rows = fetch(false, start);
   ASSERT_TRUE(rows) << rows.error();
-  ASSERT_EQ(rows->size(), 2u);
-  EXPECT_EQ((*rows)[0].preview_img->str(), down);
-  EXPECT_EQ((*rows)[1].preview_img->str(), down + "?b");
-  EXPECT_THAT(log.text(), HasSubstr("failed to cache preview image; keeping remote url"));
+  ASSERT_EQ(rows->size(), 40u);
+  EXPECT_EQ((*rows)[7].preview_img->str(), pictures.url("/p7.gif"));
+  EXPECT_EQ(pictures.requests(), 0);
 }
 
 TEST_F(RemoteCatalogTest, ACatalogOverHttpsFollowsItsRedirect) {

@@ -149,7 +149,7 @@ Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_vie
 }
 
 Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url) {
-  return runtime.run_blocking([&paths, url = std::move(url)] { return resolve_preview_image(paths, url); });
+  return runtime.run_network([&paths, url = std::move(url)] { return resolve_preview_image(paths, url); });
 }
 
 }  // namespace tintorel::app

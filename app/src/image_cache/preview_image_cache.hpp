@@ -25,7 +25,9 @@ inline constexpr std::uint64_t max_preview_bytes = 4 * 1024 * 1024;
 //   "URL did not return a supported image type: {url}"
 Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_view url);
 
-// The same on the blocking pool.
+// The same on the runtime's network pool, so that slow picture servers hold none of
+// the threads the commands need, and at most that pool's size of pictures are
+// resolved at a time.
 Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url);
 
 }  // namespace tintorel::app
