@@ -1,6 +1,7 @@
 #include "commands/command_bridge.hpp"
 #include "crypto/sha256.hpp"
 #include "eventually.hpp"
+#include "image_cache/preview_cache_cap.hpp"
 #include "image_cache/preview_image_cache.hpp"
 #include "log_capture.hpp"
 #include "recording_shell.hpp"
@@ -180,6 +181,34 @@ TEST_F(PreviewImageCacheTest, SlowPictureServersDoNotHoldUpOtherCommands) {
   slow.reset();
   for (auto& picture : pictures) EXPECT_FALSE(picture.get());
   EXPECT_TRUE(listing.get());
+}
+
+TEST_F(PreviewImageCacheTest, StoringAPicturePastTheCapRemovesTheLeastRecentlyUsed) {
+  server.route("/old.gif", Route{.body = std::string(gif)});
+  server.route("/new.gif", Route{.body = std::string(gif)});
+  const std::string old_url = server.url("/old.gif");
+  ASSERT_EQ(resolve(old_url), "data:image/gif;base64,R0lGODlh");
+  // Pictures (sparse files) that fill the cap, each used after the one before; the
+  // first picture was cached before all of them.
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(100);
+  std::filesystem::last_write_time(cached_file(old_url), long_ago);
+  std::vector<std::filesystem::path> fillers;
+  for (int i = 0; i < 64; ++i) {
+    fillers.push_back(folder() / fmt::format("{:064}", i));
+    write_file(fillers.back(), "");
+    std::filesystem::resize_file(fillers.back(), app::max_preview_bytes);
+    std::filesystem::last_write_time(fillers.back(), long_ago + std::chrono::minutes(i + 1));
+  }
+
+  // Seen again, the first picture becomes the most recently used.
+  ASSERT_EQ(resolve(old_url), "data:image/gif;base64,R0lGODlh");
+  ASSERT_EQ(resolve(server.url("/new.gif")), "data:image/gif;base64,R0lGODlh");
+  EXPECT_FALSE(std::filesystem::exists(fillers[0]));
+  EXPECT_TRUE(std::filesystem::exists(fillers[1]));
+  EXPECT_TRUE(std::filesystem::exists(cached_file(old_url)));
+  EXPECT_TRUE(std::filesystem::exists(cached_file(server.url("/new.gif"))));
+  EXPECT_EQ(files_in_cache(), 65u);
+  EXPECT_EQ(server.requests("/old.gif"), 1);
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ inline constexpr std::uint64_t max_preview_bytes = 4 * 1024 * 1024;
 // compared byte for byte) becomes a data URL of the picture, downloaded once into
 // cache/preview-images under the SHA-256 of the trimmed URL; anything else (a data
 // URL, a relative path, "HTTPS://...") comes back trimmed. A cached file that is no
-// picture is deleted and downloaded again. Resolutions of one URL in this process
-// take turns. Blocking. Errors, among others:
+// picture is deleted and downloaded again. The folder keeps at most 256 MiB: storing
+// a picture removes the least recently used others past that. Resolutions of one URL
+// in this process take turns. Blocking. Errors, among others:
 //   "empty image url"
 //   "preview download HTTP 404 Not Found for {url}"
 //   "preview image too large ({bytes} bytes, max 4194304)"
