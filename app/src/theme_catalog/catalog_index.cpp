@@ -6,6 +6,7 @@
 #include "platform/whole_file.hpp"
 #include "result.hpp"
 #include "text/utf8.hpp"
+#include "theme_catalog/catalog_addresses.hpp"
 
 #include <fmt/format.h>
 
@@ -90,6 +91,7 @@ Result<std::vector<catalog::RemoteThemeIndexEntry>> fetch(const std::string& url
     return std::unexpected(
         fmt::format("theme catalog has too many entries ({}, max {})", entries->size(), max_catalog_entries));
   }
+  if (auto allowed = check_catalog_addresses(url, *entries); !allowed) return std::unexpected(std::move(allowed.error()));
   return entries;
 }
 

@@ -41,6 +41,7 @@ struct CatalogIndexRequest {
 //   "theme catalog is too large ({bytes} bytes, max 4194304)"
 //   "invalid theme catalog JSON: {reason}; body starts with: {first 200 characters}"
 //   "theme catalog has too many entries ({count}, max 2000)"
+//   "theme catalog entry `{theme_id}` points at a local address: {url}"
 Result<std::shared_ptr<const catalog::RemoteCatalogCache>> catalog_index(const AppPaths& paths,
                                                                          CatalogMemoryCache& memory,
                                                                          const CatalogIndexRequest& request);
