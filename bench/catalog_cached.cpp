@@ -1,5 +1,6 @@
 // The catalog of 200 themes whose preview pictures are all in the preview cache, as
-// fetch_remote_theme_catalog answers it (rows and their JSON value). Prints each case's
+// the Recommend page gets it: fetch_remote_theme_catalog's rows and their JSON value,
+// then every card's resolve_cached_image of its picture. Prints each case's
 // CPU time per call (all threads) and its ratio to a floor measured in the same run:
 // reading every cached picture and Base64-encoding it, the least a listing that embeds
 // the pictures can do.
@@ -11,6 +12,7 @@
 #include "cpu_clock.hpp"
 #include "crypto/base64.hpp"
 #include "crypto/sha256.hpp"
+#include "image_cache/preview_image_cache.hpp"
 #include "platform/whole_file.hpp"
 #include "runtime/runtime.hpp"
 #include "state/app_paths.hpp"
@@ -64,7 +66,8 @@ void floor_once(const fs::path& pictures) {
   if (total == 0) std::abort();
 }
 
-// One command's work: the rows and their JSON value; every picture must be a data URL.
+// The page's work: the rows and their JSON value, then each row's picture from the
+// cache, which must be a data URL.
 void catalog_once(Runtime& runtime, const app::CatalogLibrary& library, app::CatalogMemoryCache& memory) {
   const app::CatalogIndexRequest request{.url = "https://catalog.invalid/themes/index.json",
                                          .now = std::chrono::system_clock::now()};
@@ -74,7 +77,8 @@ void catalog_once(Runtime& runtime, const app::CatalogLibrary& library, app::Cat
   if (!rows || rows->size() != themes) std::abort();
   const auto value = app::to_json(*rows);
   for (const auto& row : value.as_array()) {
-    if (!row.at("previewImg").as_string().starts_with("data:image/png;base64,")) std::abort();
+    const auto picture = app::resolve_preview_image(library.paths, row.at("previewImg").as_string());
+    if (!picture || !picture->starts_with("data:image/png;base64,")) std::abort();
   }
 }
 

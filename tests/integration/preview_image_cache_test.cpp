@@ -1,12 +1,17 @@
+#include "commands/command_bridge.hpp"
 #include "crypto/sha256.hpp"
+#include "eventually.hpp"
+#include "image_cache/preview_cache_cap.hpp"
 #include "image_cache/preview_image_cache.hpp"
 #include "log_capture.hpp"
+#include "recording_shell.hpp"
 #include "run_task.hpp"
 #include "scripted_server.hpp"
 #include "temp_dir.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
+#include <boost/json/parse.hpp>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,6 +141,74 @@ TEST_F(PreviewImageCacheTest, ResolutionsOfOneUrlTakeTurnsSoOnlyTheFirstDownload
   for (auto& resolution : resolutions) EXPECT_EQ(resolution.get(), "data:image/gif;base64,R0lGODlh");
   EXPECT_EQ(server.requests("/hero.gif"), 1);
   EXPECT_EQ(files_in_cache(), 1u);
+}
+
+TEST_F(PreviewImageCacheTest, AtMostFourPicturesDownloadAtATimeHoweverManyBlockingThreads) {
+  Runtime runtime(2, 8);
+  std::vector<std::future<Result<std::string>>> resolutions;
+  for (int i = 0; i < 10; ++i) {
+    const std::string target = fmt::format("/p{}.gif", i);
+    server.route(target, Route{.body = std::string(gif), .delay = std::chrono::milliseconds(200)});
+    resolutions.push_back(boost::asio::co_spawn(
+        runtime.executor(), app::resolve_preview_image_async(runtime, paths, server.url(target)), boost::asio::use_future));
+  }
+  for (auto& resolution : resolutions) EXPECT_EQ(resolution.get(), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(server.requests(), 10);
+  EXPECT_EQ(server.most_at_once(), 4);
+}
+
+TEST_F(PreviewImageCacheTest, SlowPictureServersDoNotHoldUpOtherCommands) {
+  Runtime runtime;
+  RecordingShell shell;
+  ScriptedLauncher launcher{std::unexpected(std::string("Codex executable not found"))};
+  app::AppContext context{runtime, shell, launcher, paths, app::default_cdp_port};
+  const auto call = [&](std::string name, std::string_view arguments) {
+    return boost::asio::co_spawn(runtime.executor(), app::invoke(context, std::move(name), boost::json::parse(arguments)),
+                                 boost::asio::use_future);
+  };
+  auto slow = std::make_unique<ScriptedServer>();
+  std::vector<std::future<std::expected<boost::json::value, app::CommandError>>> pictures;
+  for (int i = 0; i < 8; ++i) {
+    const std::string target = fmt::format("/p{}.gif", i);
+    slow->route(target, Route{.body = std::string(gif), .delay = std::chrono::hours(1)});
+    pictures.push_back(call("resolve_cached_image", fmt::format(R"({{"url":"{}"}})", slow->url(target))));
+  }
+  EXPECT_TRUE(eventually([&] { return slow->requests() == 4; }));
+
+  auto listing = call("retrieve_local_theme_list", "{}");
+  EXPECT_EQ(listing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  // The server's end closes the connections it holds; every picture then fails at once.
+  slow.reset();
+  for (auto& picture : pictures) EXPECT_FALSE(picture.get());
+  EXPECT_TRUE(listing.get());
+}
+
+TEST_F(PreviewImageCacheTest, StoringAPicturePastTheCapRemovesTheLeastRecentlyUsed) {
+  server.route("/old.gif", Route{.body = std::string(gif)});
+  server.route("/new.gif", Route{.body = std::string(gif)});
+  const std::string old_url = server.url("/old.gif");
+  ASSERT_EQ(resolve(old_url), "data:image/gif;base64,R0lGODlh");
+  // Pictures (sparse files) that fill the cap, each used after the one before; the
+  // first picture was cached before all of them.
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(100);
+  std::filesystem::last_write_time(cached_file(old_url), long_ago);
+  std::vector<std::filesystem::path> fillers;
+  for (int i = 0; i < 64; ++i) {
+    fillers.push_back(folder() / fmt::format("{:064}", i));
+    write_file(fillers.back(), "");
+    std::filesystem::resize_file(fillers.back(), app::max_preview_bytes);
+    std::filesystem::last_write_time(fillers.back(), long_ago + std::chrono::minutes(i + 1));
+  }
+
+  // Seen again, the first picture becomes the most recently used.
+  ASSERT_EQ(resolve(old_url), "data:image/gif;base64,R0lGODlh");
+  ASSERT_EQ(resolve(server.url("/new.gif")), "data:image/gif;base64,R0lGODlh");
+  EXPECT_FALSE(std::filesystem::exists(fillers[0]));
+  EXPECT_TRUE(std::filesystem::exists(fillers[1]));
+  EXPECT_TRUE(std::filesystem::exists(cached_file(old_url)));
+  EXPECT_TRUE(std::filesystem::exists(cached_file(server.url("/new.gif"))));
+  EXPECT_EQ(files_in_cache(), 65u);
+  EXPECT_EQ(server.requests("/old.gif"), 1);
 }
 
 }  // namespace

@@ -115,11 +115,40 @@ TEST_F(RemoteCatalogTest, AFailedFetchIsReportedEvenWithAStaleCache) {
   EXPECT_EQ(read_file(cache_file()), cached);
 }
 
+TEST_F(RemoteCatalogTest, AnEndlessIndexIsStoppedJustPastFourMebibytes) {
+  server.route("/themes/index.json", Route{.body = "[", .endless = true});
+  const auto failed = fetch(false, start);
+  ASSERT_FALSE(failed);
+  EXPECT_THAT(failed.error(), StartsWith("theme catalog is too large ("));
+  EXPECT_THAT(failed.error(), ::testing::EndsWith(" bytes, max 4194304)"));
+  EXPECT_LT(server.endless_bytes_sent(), 2 * app::max_catalog_index_bytes);
+  EXPECT_FALSE(std::filesystem::exists(cache_file()));
+}
+
+TEST_F(RemoteCatalogTest, AnIndexMayListTwoThousandEntriesAndNoMore) {
+  const auto index_of = [](int count) {
+    std::string body = "[";
+    for (int i = 0; i < count; ++i) {
+      body += fmt::format(R"({}{{"theme_id":"t{}","display_name":"T","theme_url":"https://h/t"}})", i ? "," : "", i);
+    }
+    return body + "]";
+  };
+  serve_index(index_of(2000));
+  const auto listed = fetch(true, start);
+  ASSERT_TRUE(listed) << listed.error();
+  EXPECT_EQ(listed->size(), 2000u);
+
+  serve_index(index_of(2001));
+  const auto refused = fetch(true, start);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "theme catalog has too many entries (2001, max 2000)");
+  EXPECT_EQ(memory.get(), nullptr);
+}
+
 TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   write_file(home / "local-data/themes/ocean-2.tintorel", package_text("ocean", 2, "Ocean"));
   write_file(home / "local-data/themes/zephyr-4.tintorel", package_text("zephyr", 4, "Zephyr"));
   ASSERT_TRUE(settings.save(app::AppSettings{.applied_theme_id = "sunset"}));
-  server.route("/sunset.gif", Route{.body = "GIF89a"});
   serve_index(fmt::format(R"([
     {{"theme_id":"sunset","display_name":"sunset","version":"1.4.0","hero":" {} ","theme_url":"https://h/s.tintorel"}},
     {{"theme_id":"ocean","display_name":"","hero":"https://h/o.png","theme_url":"https://h/o.tintorel","extra":{{"x":1,"x":2}}}},
@@ -162,8 +191,8 @@ TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   EXPECT_EQ(row(3).at("id"), "sunset");
   EXPECT_EQ(row(3).at("isApplied"), true);
   EXPECT_EQ(row(3).at("remoteVersion"), 1);
-  EXPECT_EQ(row(3).at("previewImg"), "data:image/gif;base64,R0lGODlh");
-  EXPECT_EQ(server.requests("/sunset.gif"), 1);
+  EXPECT_EQ(row(3).at("previewImg"), boost::json::value(" " + server.url("/sunset.gif") + " "));
+  EXPECT_EQ(server.requests("/sunset.gif"), 0);
 
   // The catalog's version equals the installed one: nothing to update.
   EXPECT_EQ(row(4).at("id"), "zephyr");
@@ -172,22 +201,20 @@ TEST_F(RemoteCatalogTest, RowsMergeTheLibraryAndTheCatalogSortedByName) {
   EXPECT_EQ(row(4).at("updateAvailable"), false);
 }
 
-TEST_F(RemoteCatalogTest, PicturesThatCannotBeHadKeepTheirUrls) {
-  std::string down;
-  {
-    ScriptedServer pictures;
-    down = pictures.url("/hero.png");
+TEST_F(RemoteCatalogTest, TheListingLeavesEveryPictureToItsCard) {
+  ScriptedServer pictures;
+  std::string body = "[";
+  for (int i = 0; i < 40; ++i) {
+    pictures.route(fmt::format("/p{}.gif", i), Route{.body = "GIF89a"});
+    body += fmt::format(R"({}{{"theme_id":"t{}","display_name":"T{:02}","hero":"{}","theme_url":"https://h/t"}})",
+                        i ? "," : "", i, i, pictures.url(fmt::format("/p{}.gif", i)));
   }
-  serve_index(fmt::format(R"([{{"theme_id":"a","display_name":"A","hero":"{0}","theme_url":"https://h/a"}},
-                              {{"theme_id":"b","display_name":"B","hero":"{0}?b","theme_url":"https://h/b"}}])",
-                          down));
-  LogCapture log("info");
+  serve_index(body + "]");
   const auto rows = fetch(false, start);
   ASSERT_TRUE(rows) << rows.error();
-  ASSERT_EQ(rows->size(), 2u);
-  EXPECT_EQ((*rows)[0].preview_img->str(), down);
-  EXPECT_EQ((*rows)[1].preview_img->str(), down + "?b");
-  EXPECT_THAT(log.text(), HasSubstr("failed to cache preview image; keeping remote url"));
+  ASSERT_EQ(rows->size(), 40u);
+  EXPECT_EQ((*rows)[7].preview_img->str(), pictures.url("/p7.gif"));
+  EXPECT_EQ(pictures.requests(), 0);
 }
 
 TEST_F(RemoteCatalogTest, ACatalogOverHttpsFollowsItsRedirect) {

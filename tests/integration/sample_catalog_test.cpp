@@ -7,6 +7,7 @@
 #include "tintorel_binary.hpp"
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,7 +62,17 @@ TEST_F(SampleCatalogTest, ListsEveryThemeWithItsPictureAndEveryPinnedPackageInst
   std::set<std::string> ids;
   for (const auto& row : rows) {
     ids.insert(std::string(row.at("id").as_string()));
-    EXPECT_THAT(std::string(row.at("previewImg").as_string()), StartsWith("data:image/png;base64,")) << row;
+    // A built-in theme shows its package's picture; the listing names a catalog theme's
+    // picture, which its card resolves through the picture cache.
+    std::string picture(row.at("previewImg").as_string());
+    if (row.at("source") == "remote") {
+      EXPECT_THAT(picture, StartsWith(base + "/themes/previews/")) << row;
+      const auto resolved =
+          tintorel.run({"invoke", "resolve_cached_image", boost::json::serialize(boost::json::object{{"url", picture}})});
+      ASSERT_EQ(resolved.exit_code, 0) << resolved.err;
+      picture = boost::json::parse(resolved.out).as_string();
+    }
+    EXPECT_THAT(picture, StartsWith("data:image/png;base64,")) << row;
   }
   EXPECT_EQ(ids, (std::set<std::string>{"midnight-ink", "mint-morning", "paper-lantern", "phosphor", "sakura-dusk"}));
 

@@ -16,6 +16,7 @@
 #include <boost/beast/ssl.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <mutex>
@@ -79,10 +80,13 @@ struct ScriptedServer::State {
   std::map<std::string, Route> routes;
   std::map<std::string, int> counts;
   std::atomic<std::uint64_t> endless_sent{0};
+  int answering = 0;
+  int most_answering = 0;
 
   Route answer_for(const std::string& target) {
     std::lock_guard lock(mutex);
     ++counts[target];
+    most_answering = std::max(most_answering, ++answering);
     const auto found = routes.find(target);
     return found != routes.end() ? found->second : Route{.status = 404, .body = "no such file"};
   }
@@ -111,6 +115,17 @@ struct ScriptedServer::State {
     http::request<http::empty_body> request;
     if (auto [error, _] = co_await http::async_read(stream, buffer, request, use_tuple); error) co_return;
     const Route route = answer_for(std::string(request.target()));
+    co_await answer(stream, route);
+    std::lock_guard lock(mutex);
+    --answering;
+  }
+
+  template <class Stream>
+  asio::awaitable<void> answer(Stream& stream, const Route& route) {
+    if (route.delay.count() > 0) {
+      asio::steady_timer wait(context, route.delay);
+      co_await wait.async_wait(use_tuple);
+    }
     const std::string head = head_of(route);
     if (auto [error, _] = co_await asio::async_write(stream, asio::buffer(head), use_tuple); error) co_return;
     if (auto [error, _] = co_await asio::async_write(stream, asio::buffer(route.body), use_tuple); error) co_return;
@@ -176,6 +191,11 @@ int ScriptedServer::requests() const {
   int total = 0;
   for (const auto& [target, count] : state_->counts) total += count;
   return total;
+}
+
+int ScriptedServer::most_at_once() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->most_answering;
 }
 
 std::uint64_t ScriptedServer::endless_bytes_sent() const { return state_->endless_sent; }

@@ -35,6 +35,8 @@ struct Route {
   bool endless = false;
   // After the body, hold the connection open without a word until the server ends.
   bool stall = false;
+  // Wait this long before answering at all (a slow server).
+  std::chrono::milliseconds delay{0};
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 whose answers the test scripts per target;
@@ -58,6 +60,8 @@ class ScriptedServer {
   // Requests received for `target`, and for all targets.
   int requests(const std::string& target) const;
   int requests() const;
+  // The most requests that were being answered at the same time.
+  int most_at_once() const;
   // Body bytes written for an endless route before the client went away.
   std::uint64_t endless_bytes_sent() const;
 

@@ -4,6 +4,7 @@
 #include "crypto/sha256.hpp"
 #include "http/http_get.hpp"
 #include "image_cache/image_type.hpp"
+#include "image_cache/preview_cache_cap.hpp"
 #include "log/log.hpp"
 #include "platform/whole_file.hpp"
 #include "result.hpp"
@@ -116,6 +117,7 @@ Result<std::string> download_into(const std::string& url, const std::filesystem:
     return std::unexpected("write preview cache temp: " + written.error());
   }
   if (auto committed = commit(temporary, file); !committed) return std::unexpected(std::move(committed.error()));
+  trim_preview_cache(file.parent_path(), file, max_preview_cache_bytes);
   log::write(log::Level::info, log_target, "preview image cached",
              {{"url", url}, {"path", file.string()}, {"bytes", std::to_string(picture->bytes.size())}, {"mime", picture->mime}});
   return data_url(picture->mime, picture->bytes);
@@ -137,6 +139,7 @@ Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_vie
   if (is_plain_file(file)) {
     auto cached = read_cached(file);
     if (cached) {
+      mark_preview_used(file);
       log::write(log::Level::debug, log_target, "preview image cache hit", {{"url", url}, {"path", file.string()}});
       return cached;
     }
@@ -149,7 +152,7 @@ Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_vie
 }
 
 Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url) {
-  return runtime.run_blocking([&paths, url = std::move(url)] { return resolve_preview_image(paths, url); });
+  return runtime.run_network([&paths, url = std::move(url)] { return resolve_preview_image(paths, url); });
 }
 
 }  // namespace tintorel::app

@@ -17,15 +17,18 @@ inline constexpr std::uint64_t max_preview_bytes = 4 * 1024 * 1024;
 // compared byte for byte) becomes a data URL of the picture, downloaded once into
 // cache/preview-images under the SHA-256 of the trimmed URL; anything else (a data
 // URL, a relative path, "HTTPS://...") comes back trimmed. A cached file that is no
-// picture is deleted and downloaded again. Resolutions of one URL in this process
-// take turns. Blocking. Errors, among others:
+// picture is deleted and downloaded again. The folder keeps at most 256 MiB: storing
+// a picture removes the least recently used others past that. Resolutions of one URL
+// in this process take turns. Blocking. Errors, among others:
 //   "empty image url"
 //   "preview download HTTP 404 Not Found for {url}"
 //   "preview image too large ({bytes} bytes, max 4194304)"
 //   "URL did not return a supported image type: {url}"
 Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_view url);
 
-// The same on the blocking pool.
+// The same on the runtime's network pool, so that slow picture servers hold none of
+// the threads the commands need, and at most that pool's size of pictures are
+// resolved at a time.
 Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url);
 
 }  // namespace tintorel::app

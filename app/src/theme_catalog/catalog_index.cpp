@@ -6,10 +6,9 @@
 #include "platform/whole_file.hpp"
 #include "result.hpp"
 #include "text/utf8.hpp"
+#include "theme_catalog/catalog_addresses.hpp"
 
 #include <fmt/format.h>
-
-#include <limits>
 
 namespace tintorel::app {
 namespace {
@@ -18,8 +17,6 @@ using CatalogPtr = std::shared_ptr<const catalog::RemoteCatalogCache>;
 
 constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
 constexpr auto fetch_timeout = std::chrono::seconds(30);
-// The index has no size limit of its own; the time-out bounds its transfer.
-constexpr std::uint64_t no_body_limit = std::numeric_limits<std::uint64_t>::max();
 constexpr std::size_t quoted_characters = 200;
 
 std::uint64_t seconds_since_epoch(std::chrono::system_clock::time_point now) {
@@ -73,12 +70,16 @@ CatalogPtr from_disk(const AppPaths& paths, CatalogMemoryCache& memory, std::chr
 
 Result<std::vector<catalog::RemoteThemeIndexEntry>> fetch(const std::string& url) {
   log::write(log::Level::info, log_target, "fetching remote theme catalog", {{"url", url}});
-  const http::Request request{.url = url, .timeout = fetch_timeout, .body_limit = no_body_limit};
+  const http::Request request{.url = url, .timeout = fetch_timeout, .body_limit = max_catalog_index_bytes};
   const auto response = http::get(request);
   if (!response) return std::unexpected("failed to fetch theme catalog: " + response.error());
   if (!response->success()) {
     return std::unexpected(fmt::format("theme catalog HTTP {}: {} body={}", response->status_text(), url,
                                        text::lossy_utf8_prefix(response->body, quoted_characters)));
+  }
+  if (response->over_limit) {
+    return std::unexpected(fmt::format("theme catalog is too large ({} bytes, max {})", *response->over_limit,
+                                       max_catalog_index_bytes));
   }
   if (response->body_error) return std::unexpected("failed to read theme catalog body: " + *response->body_error);
   auto entries = catalog::read_remote_index(response->body);
@@ -86,6 +87,11 @@ Result<std::vector<catalog::RemoteThemeIndexEntry>> fetch(const std::string& url
     return std::unexpected(fmt::format("invalid theme catalog JSON: {}; body starts with: {}", entries.error(),
                                        text::lossy_utf8_prefix(response->body, quoted_characters)));
   }
+  if (entries->size() > max_catalog_entries) {
+    return std::unexpected(
+        fmt::format("theme catalog has too many entries ({}, max {})", entries->size(), max_catalog_entries));
+  }
+  if (auto allowed = check_catalog_addresses(url, *entries); !allowed) return std::unexpected(std::move(allowed.error()));
   return entries;
 }
 

@@ -24,9 +24,9 @@ struct CatalogLibrary {
 };
 
 // The catalog's rows: the index (catalog_index) merged with the local library
-// (merge_catalog), each remote preview picture turned into a data URL through the
-// preview cache, all at once; a picture that cannot be had keeps its URL (logged).
-// The errors are catalog_index's.
+// (merge_catalog). A remote preview picture stays a URL: a card resolves its own
+// picture through the preview cache when it is shown, so a long catalog costs no
+// downloads up front. The errors are catalog_index's.
 Task<Result<std::vector<ThemeMetadata>>> fetch_remote_catalog(Runtime& runtime, CatalogLibrary library,
                                                               CatalogMemoryCache& memory, CatalogIndexRequest request);
 
