@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace tintorel::testing {
 namespace {
@@ -121,7 +122,13 @@ TEST_F(RemoteCatalogTest, AnEndlessIndexIsStoppedJustPastFourMebibytes) {
   ASSERT_FALSE(failed);
   EXPECT_THAT(failed.error(), StartsWith("theme catalog is too large ("));
   EXPECT_THAT(failed.error(), ::testing::EndsWith(" bytes, max 4194304)"));
-  EXPECT_LT(server.endless_bytes_sent(), 2 * app::max_catalog_index_bytes);
+  // The client stops on the chunk that passes the limit. The server writes on into the
+  // socket's buffers (several MiB on loopback) before it sees the connection close, so
+  // its count only shows that the transfer ended instead of reading on.
+  const auto received = std::stoull(failed.error().substr(std::string("theme catalog is too large (").size()));
+  EXPECT_GT(received, app::max_catalog_index_bytes);
+  EXPECT_LE(received, app::max_catalog_index_bytes + 1024 * 1024);
+  EXPECT_LT(server.endless_bytes_sent(), 16 * app::max_catalog_index_bytes);
   EXPECT_FALSE(std::filesystem::exists(cache_file()));
 }
 
