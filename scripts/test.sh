@@ -40,11 +40,14 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 jobs=$(nproc)
 # The test trees keep line tables only (enough for every stack trace a test or a
 # sanitizer prints) and link with mold: full debug information and the default linker
-# were a third of the build's time.
+# were a third of the build's time. They compile eight sources at a time as one (a
+# unity build): the Asio and Beast templates that every source instantiates alike are
+# then compiled once per batch, which halves the build.
 configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DTINTOREL_WERROR=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DTINTOREL_WERROR=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 "$@" >/dev/null
 }
 # The window's tests need a display: a virtual one of their own. Lanes that run side by
 # side look for a free display number from different starts (display_base), so that two

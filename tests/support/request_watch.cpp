@@ -1,6 +1,7 @@
 #include "request_watch.hpp"
 
-#include <boost/asio/as_tuple.hpp>
+#include "runtime/use_tuple.hpp"
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -24,7 +25,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 constexpr std::uint64_t enable_id = 1;
 

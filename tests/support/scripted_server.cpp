@@ -1,8 +1,8 @@
 #include "scripted_server.hpp"
 
 #include "process.hpp"
+#include "runtime/use_tuple.hpp"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -30,7 +30,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 void run_openssl(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{"/usr/bin/openssl"};

@@ -3,6 +3,7 @@
 #include "cdp_monitor/status_probe.hpp"
 #include "cdp_monitor/theme_follower.hpp"
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -15,7 +16,6 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_app_lib::cdp_monitor";
 constexpr std::chrono::seconds pause_between_probes{2};
 
 }  // namespace
@@ -32,7 +32,7 @@ Task<void> probe_forever(AppContext& context,
 }
 
 Task<void> run_status_monitor(AppContext& context) {
-  log::info(log_target, "CDP monitor started");
+  log::info(log_targets::cdp_monitor, "CDP monitor started");
   boost::asio::co_spawn(context.runtime.executor(), run_theme_follower(context), boost::asio::detached);
   co_await probe_forever(context, [&context](CdpServerStatus status) -> Task<void> {
     context.monitor.set_status(status);
@@ -40,7 +40,7 @@ Task<void> run_status_monitor(AppContext& context) {
     try {
       context.shell.emit("cdp-status", to_json(status));
     } catch (const std::exception& error) {
-      log::debug(log_target, "cdp-status not delivered: {}", error.what());
+      log::debug(log_targets::cdp_monitor, "cdp-status not delivered: {}", error.what());
     }
     co_return;
   });

@@ -4,6 +4,7 @@
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "package/theme_package.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
@@ -22,7 +23,6 @@ namespace tintorel::app {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr std::string_view log_target = "tintorel_app_lib::cdp_monitor";
 constexpr std::chrono::milliseconds listing_budget = 1200ms;
 constexpr std::chrono::milliseconds injection_budget = 120s;
 
@@ -45,7 +45,7 @@ Task<Result<void>> bring_theme(AppContext& context, const std::string& theme_id,
   auto render = [&paths = context.paths, theme_id] { return render_applied(paths, theme_id); };
   auto rendered = co_await context.runtime.run_blocking(std::move(render));
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
-  log::info(log_target, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record), pages.size());
+  log::info(log_targets::cdp_monitor, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record), pages.size());
   auto injected = co_await inject::inject_theme_into(context.early_scripts, std::move(pages), injection_budget,
                                                      std::move(rendered->payload), rendered->record);
   if (!injected) co_return std::unexpected(std::move(injected.error()));
@@ -79,7 +79,7 @@ Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   const std::string theme_id = *applied;
   const auto brought = co_await bring_theme(context, theme_id, unthemed);
   if (!brought) {
-    log::warn(log_target, "theme {} could not follow Codex into a new page (trying again in {} s): {}", theme_id,
+    log::warn(log_targets::cdp_monitor, "theme {} could not follow Codex into a new page (trying again in {} s): {}", theme_id,
               retry_pause.count(), brought.error());
   }
   // A page themed now whose early script could not be registered would lose the theme
@@ -89,7 +89,7 @@ Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   for (const cdp::CdpTarget& target : unthemed) {
     if (now_held.contains(target.id)) continue;
     if (brought) {
-      log::warn(log_target, "theme {} is in page {} but not kept for its reloads (trying again in {} s)", theme_id,
+      log::warn(log_targets::cdp_monitor, "theme {} is in page {} but not kept for its reloads (trying again in {} s)", theme_id,
                 target.id, retry_pause.count());
     }
     retry_after_[target.id] = retry_at;

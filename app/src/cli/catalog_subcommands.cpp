@@ -4,6 +4,7 @@
 #include "cli/download_progress.hpp"
 #include "cli/output_form.hpp"
 #include "cli/theme_table.hpp"
+#include "cli/usage_error.hpp"
 #include "theme_catalog/download_theme.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -12,20 +13,11 @@
 #include <iostream>
 
 namespace tintorel::app {
-namespace {
-
-int usage_error(std::string_view usage) {
-  std::cerr << "tintorel: usage: " << usage << "\nTry 'tintorel --help'.\n";
-  return exit_usage;
-}
-
-}  // namespace
-
 int catalog_subcommand(std::span<const std::string_view> words) {
   const bool force = std::ranges::count(words, "--force") > 0;
   const bool json_asked = std::ranges::count(words, "--json") > 0;
   if (words.size() != static_cast<std::size_t>(force) + static_cast<std::size_t>(json_asked)) {
-    return usage_error("tintorel catalog [--force] [--json]");
+    return usage("catalog [--force] [--json]");
   }
   CommandLineApp app;
   const auto people_form = output_form(json_asked) == OutputForm::people ? catalog_table : nullptr;
@@ -33,7 +25,7 @@ int catalog_subcommand(std::span<const std::string_view> words) {
 }
 
 int download_subcommand(std::span<const std::string_view> words) {
-  if (words.size() != 1) return usage_error("tintorel download URL");
+  if (words.size() != 1) return usage("download URL");
   CommandLineApp app;
   DownloadProgress progress;
   AppContext& context = app.context();

@@ -14,9 +14,10 @@
 #include "cli/theme_apply_subcommands.hpp"
 #include "cli/theme_table.hpp"
 #include "cli/update_subcommand.hpp"
+#include "cli/usage_error.hpp"
 #include "commands/command_bridge.hpp"
-#include "state/app_identity.hpp"
 #include "startup/program.hpp"
+#include "state/app_identity.hpp"
 
 #include <fmt/format.h>
 
@@ -34,13 +35,8 @@ struct Subcommand {
   int (*run)(Words words);  // the words after the subcommand's name
 };
 
-int usage_error(std::string_view message) {
-  std::cerr << "tintorel: " << message << "\nTry 'tintorel --help'.\n";
-  return exit_usage;
-}
-
 int invoke_subcommand(Words words) {
-  if (words.empty() || words.size() > 2) return usage_error("usage: tintorel invoke NAME [JSON | - | @PATH]");
+  if (words.empty() || words.size() > 2) return usage("invoke NAME [JSON | - | @PATH]");
   auto arguments = words.size() == 2 ? read_json_argument(words[1]) : boost::json::value(boost::json::object());
   if (!arguments) return usage_error(arguments.error());
   CommandLineApp app;
@@ -48,7 +44,7 @@ int invoke_subcommand(Words words) {
 }
 
 int port_subcommand(Words words) {
-  if (words.size() > 1) return usage_error("usage: tintorel port [N]");
+  if (words.size() > 1) return usage("port [N]");
   if (words.empty()) {
     CommandLineApp app;
     return app.run_command("get_cdp_port", boost::json::object());
@@ -61,14 +57,14 @@ int port_subcommand(Words words) {
 
 int list_subcommand(Words words) {
   const bool json_asked = words.size() == 1 && words[0] == "--json";
-  if (!words.empty() && !json_asked) return usage_error("usage: tintorel list [--json]");
+  if (!words.empty() && !json_asked) return usage("list [--json]");
   CommandLineApp app;
   const auto people_form = output_form(json_asked) == OutputForm::people ? theme_table : nullptr;
   return app.run_command("retrieve_local_theme_list", boost::json::object(), people_form);
 }
 
 int install_subcommand(Words words) {
-  if (words.size() != 1) return usage_error("usage: tintorel install FILE");
+  if (words.size() != 1) return usage("install FILE");
   const std::filesystem::path file(words[0]);
   const auto content = read_package_argument(file);
   if (!content) {
@@ -81,7 +77,7 @@ int install_subcommand(Words words) {
 }
 
 int delete_subcommand(Words words) {
-  if (words.size() != 1) return usage_error("usage: tintorel delete ID");
+  if (words.size() != 1) return usage("delete ID");
   CommandLineApp app;
   return app.run_command("delete_theme", boost::json::object{{"theme_id", words[0]}});
 }

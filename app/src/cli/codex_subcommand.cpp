@@ -2,6 +2,7 @@
 
 #include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/usage_error.hpp"
 #include "launch/codex_executable.hpp"
 #include "launch/launch_timing.hpp"
 #include "platform/codex_processes.hpp"
@@ -44,10 +45,7 @@ int start(CommandLineApp& app, std::uint16_t port) {
 
 int codex_subcommand(std::span<const std::string_view> words) {
   const bool start_asked = words.size() == 1 && words[0] == "--start";
-  if (!words.empty() && !start_asked) {
-    std::cerr << "tintorel: usage: tintorel codex [--start]\nTry 'tintorel --help'.\n";
-    return exit_usage;
-  }
+  if (!words.empty() && !start_asked) return usage("codex [--start]");
   CommandLineApp app;
   const std::uint16_t port = app.context().monitor.port();
   if (start_asked) return start(app, port);

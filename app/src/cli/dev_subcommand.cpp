@@ -6,6 +6,7 @@
 #include "cli/interrupt_watch.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
+#include "cli/usage_error.hpp"
 #include "commands/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
@@ -152,10 +153,7 @@ void reload(CommandLineApp& app, std::uint16_t port, const fs::path& folder, con
 
 int dev_subcommand(std::span<const std::string_view> words) {
   const auto options = parse(words);
-  if (!options) {
-    std::cerr << "tintorel: usage: tintorel dev FOLDER [--port N]\nTry 'tintorel --help'.\n";
-    return exit_usage;
-  }
+  if (!options) return usage("dev FOLDER [--port N]");
   // Caught from here on, so that an interrupt while the theme goes in still takes it out.
   InterruptWatch interrupts;
   CommandLineApp app;

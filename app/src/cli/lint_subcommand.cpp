@@ -5,6 +5,7 @@
 #include "authoring/theme_lint.hpp"
 #include "authoring/theme_manifest.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/usage_error.hpp"
 #include "log/log.hpp"
 #include "package/load_package_file.hpp"
 #include "package/parse_package.hpp"
@@ -134,10 +135,7 @@ int fail(const std::string& error) {
 }  // namespace
 
 int lint_subcommand(std::span<const std::string_view> words) {
-  if (words.size() != 1 || words[0].starts_with('-')) {
-    std::cerr << "tintorel: usage: tintorel lint PACKAGE|FOLDER\nTry 'tintorel --help'.\n";
-    return exit_usage;
-  }
+  if (words.size() != 1 || words[0].starts_with('-')) return usage("lint PACKAGE|FOLDER");
   quiet_logging();
   auto theme = read_theme(fs::path(words[0]));
   if (!theme) return fail(theme.error());

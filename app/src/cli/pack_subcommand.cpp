@@ -2,6 +2,7 @@
 
 #include "authoring/theme_folder.hpp"
 #include "cli/command_line_app.hpp"
+#include "cli/usage_error.hpp"
 #include "package/parse_package.hpp"
 #include "platform/atomic_write.hpp"
 
@@ -50,10 +51,7 @@ std::string pictures_of(const package::ThemePackageFile& file) {
 
 int pack_subcommand(std::span<const std::string_view> words) {
   const auto options = parse(words);
-  if (!options) {
-    std::cerr << "tintorel: usage: tintorel pack FOLDER [-o FILE]\nTry 'tintorel --help'.\n";
-    return exit_usage;
-  }
+  if (!options) return usage("pack FOLDER [-o FILE]");
   const auto text = authoring::pack_theme_folder(std::filesystem::path(options->folder));
   if (!text) {
     std::cerr << text.error() << '\n';

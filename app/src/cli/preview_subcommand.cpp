@@ -5,6 +5,7 @@
 #include "cli/interrupt_watch.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
+#include "cli/usage_error.hpp"
 #include "commands/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
@@ -49,11 +50,7 @@ std::optional<PreviewOptions> parse(std::span<const std::string_view> words) {
 
 int preview_subcommand(std::span<const std::string_view> words) {
   const auto options = parse(words);
-  if (!options) {
-    std::cerr << "tintorel: usage: tintorel preview PACKAGE [--port N] [--once] | tintorel preview --off [--port N]\n"
-                 "Try 'tintorel --help'.\n";
-    return exit_usage;
-  }
+  if (!options) return usage("preview PACKAGE [--port N] [--once] | tintorel preview --off [--port N]");
   // Caught from here on, so that an interrupt while the theme goes in still takes it out.
   InterruptWatch interrupts;
   CommandLineApp app;

@@ -5,6 +5,7 @@
 #include "cli/command_line_app.hpp"
 #include "cli/output_form.hpp"
 #include "cli/status_sentence.hpp"
+#include "cli/usage_error.hpp"
 #include "runtime/task.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -33,8 +34,7 @@ int status_subcommand(std::span<const std::string_view> words) {
     } else if (word == "--json" && !json_asked) {
       json_asked = true;
     } else {
-      std::cerr << "tintorel: usage: tintorel status [--watch] [--json]\nTry 'tintorel --help'.\n";
-      return exit_usage;
+      return usage("status [--watch] [--json]");
     }
   }
   const OutputForm form = output_form(json_asked);

@@ -3,6 +3,7 @@
 #include "cli/command_line_app.hpp"
 #include "cli/output_form.hpp"
 #include "cli/page_outcomes.hpp"
+#include "cli/usage_error.hpp"
 #include "commands/apply_theme_flow.hpp"
 #include "commands/restore_theme_flow.hpp"
 
@@ -33,11 +34,6 @@ std::optional<ApplyOptions> parse_apply(std::span<const std::string_view> words)
     }
   }
   return options;
-}
-
-int usage(std::string_view synopsis) {
-  std::cerr << "tintorel: usage: tintorel " << synopsis << "\nTry 'tintorel --help'.\n";
-  return exit_usage;
 }
 
 // Each long step on its own line of standard error, for people watching.

@@ -2,6 +2,7 @@
 
 #include "cli/command_line_app.hpp"
 #include "cli/download_progress.hpp"
+#include "cli/usage_error.hpp"
 #include "state/app_identity.hpp"
 #include "text/trim.hpp"
 #include "update/update_client.hpp"
@@ -78,10 +79,7 @@ int install(CommandLineApp& app, UpdateSettings settings) {
 
 int update_subcommand(std::span<const std::string_view> words) {
   const bool check_asked = words.size() == 1 && words[0] == "--check";
-  if (!words.empty() && !check_asked) {
-    std::cerr << "tintorel: usage: tintorel update [--check]\nTry 'tintorel --help'.\n";
-    return exit_usage;
-  }
+  if (!words.empty() && !check_asked) return usage("update [--check]");
   CommandLineApp app;
   return check_asked ? check_only(app, update_settings()) : install(app, update_settings());
 }

@@ -15,7 +15,7 @@ namespace {
 
 // A JSON string literal, which TOML reads as a basic string once DEL, which JSON
 // leaves as it is and TOML refuses, is escaped too.
-std::string quoted(std::string_view text) {
+std::string toml_quoted(std::string_view text) {
   const std::string json = boost::json::serialize(boost::json::string_view(text.data(), text.size()));
   if (json.find('\x7f') == std::string::npos) return json;
   std::string escaped;
@@ -29,8 +29,8 @@ std::string quoted(std::string_view text) {
   return escaped;
 }
 
-std::string quoted_or(const std::optional<std::string>& text, std::string_view fallback) {
-  return quoted(text ? *text : fallback);
+std::string toml_quoted_or(const std::optional<std::string>& text, std::string_view fallback) {
+  return toml_quoted(text ? *text : fallback);
 }
 
 }  // namespace
@@ -61,13 +61,13 @@ AppearanceLines appearance_lines(const package::BaseTheme& base) {
       .chrome_theme = fmt::format(
           "{} = {{ accent = {}, contrast = {}, fonts = {{ code = {}, ui = {} }}, ink = {}, opaqueWindows = {}, "
           "semanticColors = {{ diffAdded = {}, diffRemoved = {}, skill = {} }}, surface = {} }}",
-          chrome_theme_key, quoted_or(base.accent, "#B65CFF"), toml_number(base.contrast.value_or(64)),
-          quoted_or(fonts.windows_code, "Cascadia Code"), quoted_or(fonts.windows_ui, "Microsoft YaHei UI"),
-          quoted_or(base.ink, "#4A235F"), base.opaque_windows.value_or(true),
-          quoted_or(colors.diff_added, "#BCE8CF"), quoted_or(colors.diff_removed, "#F7B8CE"),
-          quoted_or(colors.skill, "#C47BFF"), quoted_or(base.surface, "#FFF4FA")),
-      .code_theme = fmt::format("{} = {}", code_theme_key, quoted_or(base.code_theme, "codex")),
-      .theme = fmt::format("{} = {}", appearance_theme_key, quoted_or(base.mode, "light")),
+          chrome_theme_key, toml_quoted_or(base.accent, "#B65CFF"), toml_number(base.contrast.value_or(64)),
+          toml_quoted_or(fonts.windows_code, "Cascadia Code"), toml_quoted_or(fonts.windows_ui, "Microsoft YaHei UI"),
+          toml_quoted_or(base.ink, "#4A235F"), base.opaque_windows.value_or(true),
+          toml_quoted_or(colors.diff_added, "#BCE8CF"), toml_quoted_or(colors.diff_removed, "#F7B8CE"),
+          toml_quoted_or(colors.skill, "#C47BFF"), toml_quoted_or(base.surface, "#FFF4FA")),
+      .code_theme = fmt::format("{} = {}", code_theme_key, toml_quoted_or(base.code_theme, "codex")),
+      .theme = fmt::format("{} = {}", appearance_theme_key, toml_quoted_or(base.mode, "light")),
   };
 }
 

@@ -85,7 +85,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
   auto write = [&context, &package] { return write_config(context.paths, *package); };
   auto config = co_await context.runtime.run_blocking(std::move(write));
   if (!config) co_return std::unexpected(std::move(config.error()));
-  log::info(commands_log_target,
+  log::info(log_targets::commands,
             "theme-tool apply ok theme={} applied={} config={} backup={} appearance_theme_changed={} config_changed={}",
             config->theme, config->applied, config->config, config->backup, config->appearance_theme_changed,
             config->config_changed);
@@ -97,7 +97,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
         "could not reach Codex CDP on port {}: {}. Open Codex/ChatGPT with remote debugging, then retry.", port,
         codex.error()));
   }
-  log::info(commands_log_target, "{}", *codex);
+  log::info(log_targets::commands, "{}", *codex);
 
   auto rendered = inject::render_theme(*package);
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
@@ -105,7 +105,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
   auto pages = co_await inject::inject_theme(context.early_scripts, port, inject_budget,
                                              std::move(rendered->payload), std::move(rendered->record));
   if (!pages) {
-    log::error(commands_log_target, "CDP inject failed: {}", pages.error());
+    log::error(log_targets::commands, "CDP inject failed: {}", pages.error());
     co_return std::unexpected(
         fmt::format("config applied for `{}`, but Codex skin inject failed: {}", package->id, pages.error()));
   }
@@ -116,7 +116,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
   if (auto saved = co_await context.runtime.run_blocking(std::move(record)); !saved) {
     co_return std::unexpected(std::move(saved.error()));
   }
-  log::info(commands_log_target, "theme apply complete id={}", package->id);
+  log::info(log_targets::commands, "theme apply complete id={}", package->id);
   co_return AppliedTheme{package->id, package->display_name, std::move(*config), std::move(*codex), std::move(*pages)};
 }
 

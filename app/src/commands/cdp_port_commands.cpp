@@ -25,9 +25,9 @@ Task<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments
 
   const auto ensured = co_await context.launcher.ensure_codex_cdp(*port);
   if (ensured) {
-    log::info(commands_log_target, "{}", *ensured);
+    log::info(log_targets::commands, "{}", *ensured);
   } else {
-    log::warn(commands_log_target, "ensure Codex on port {}: {}", *port, ensured.error());
+    log::warn(log_targets::commands, "ensure Codex on port {}: {}", *port, ensured.error());
   }
   co_return boost::json::value(*port);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "runtime/task.hpp"
 #include "commands/arguments.hpp"
 #include "commands/command_error.hpp"
 #include "context/app_context.hpp"
+#include "logging/log_targets.hpp"
+#include "runtime/task.hpp"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/value.hpp>
@@ -13,8 +14,6 @@
 namespace tintorel::app {
 
 using CommandResult = std::expected<boost::json::value, CommandError>;
-
-inline constexpr std::string_view commands_log_target = "tintorel_app_lib::commands";
 
 Task<CommandResult> get_cdp_port(AppContext& context, const Arguments& arguments);
 Task<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments);

@@ -28,14 +28,14 @@ Task<Result<std::string>> bring_up_codex(AppContext& context, std::uint16_t port
           "config restored, but Codex restart failed (appearance may not update until restart): {}",
           restarted.error()));
     }
-    log::info(commands_log_target, "{}", *restarted);
+    log::info(log_targets::commands, "{}", *restarted);
     co_return restarted;
   }
   auto ensured = co_await context.launcher.ensure_codex_cdp(port);
   if (ensured) {
-    log::info(commands_log_target, "{}", *ensured);
+    log::info(log_targets::commands, "{}", *ensured);
   } else {
-    log::warn(commands_log_target, "ensure Codex for restore remove: {}", ensured.error());
+    log::warn(log_targets::commands, "ensure Codex for restore remove: {}", ensured.error());
   }
   co_return ensured;
 }
@@ -48,7 +48,7 @@ Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter 
   auto restore = [&context] { return restore_config(context.paths); };
   auto config = co_await context.runtime.run_blocking(std::move(restore));
   if (!config) co_return std::unexpected(std::move(config.error()));
-  log::info(commands_log_target, "theme-tool restore ok config={} backup={} appearance_changed={}", config->config,
+  log::info(log_targets::commands, "theme-tool restore ok config={} backup={} appearance_changed={}", config->config,
             config->backup, config->appearance_changed);
 
   const std::uint16_t port = context.monitor.port();
@@ -58,7 +58,7 @@ Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter 
 
   if (report_step) report_step("Taking the theme out of Codex's pages");
   auto pages = co_await inject::remove_injected_theme(context.early_scripts, port, inject_budget);
-  if (!pages) log::warn(commands_log_target, "CDP remove after restore: {}", pages.error());
+  if (!pages) log::warn(log_targets::commands, "CDP remove after restore: {}", pages.error());
 
   auto forget = [&context] {
     return context.settings.update([](AppSettings& settings) { settings.applied_theme_id.reset(); });

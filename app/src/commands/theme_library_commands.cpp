@@ -32,7 +32,7 @@ Task<CommandResult> install_theme(AppContext& context, const Arguments& argument
   };
   auto installed = co_await context.runtime.run_blocking(std::move(install));
   if (!installed) co_return std::unexpected(CommandError::failed(std::move(installed.error())));
-  log::info(commands_log_target, "installed theme id={} name={} location={}", installed->id, installed->name,
+  log::info(log_targets::commands, "installed theme id={} name={} location={}", installed->id, installed->name,
             installed->location);
   co_return to_json(*installed);
 }
@@ -46,7 +46,7 @@ Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments
   };
   auto deleted = co_await context.runtime.run_blocking(std::move(remove));
   if (!deleted) co_return std::unexpected(CommandError::failed(std::move(deleted.error())));
-  log::info(commands_log_target, "deleted installed theme id={}", *theme_id);
+  log::info(log_targets::commands, "deleted installed theme id={}", *theme_id);
   co_return boost::json::value(true);
 }
 

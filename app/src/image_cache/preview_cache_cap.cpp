@@ -1,14 +1,13 @@
 #include "image_cache/preview_cache_cap.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 
 #include <algorithm>
 #include <vector>
 
 namespace tintorel::app {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_app_lib::image_cache";
 
 struct CachedPicture {
   std::filesystem::path path;
@@ -50,9 +49,9 @@ void trim_preview_cache(const std::filesystem::path& folder, const std::filesyst
     std::error_code error;
     if (std::filesystem::remove(picture.path, error)) {
       total -= picture.bytes;
-      log::write(log::Level::debug, log_target, "preview image evicted from cache", {{"path", picture.path.string()}});
+      log::write(log::Level::debug, log_targets::image_cache, "preview image evicted from cache", {{"path", picture.path.string()}});
     } else if (error) {
-      log::write(log::Level::warn, log_target, "failed to evict preview image",
+      log::write(log::Level::warn, log_targets::image_cache, "failed to evict preview image",
                  {{"path", picture.path.string()}, {"error", error.message()}});
     }
   }

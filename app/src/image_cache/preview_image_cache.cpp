@@ -6,6 +6,7 @@
 #include "image_cache/image_type.hpp"
 #include "image_cache/preview_cache_cap.hpp"
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "platform/whole_file.hpp"
 #include "result.hpp"
 #include "text/trim.hpp"
@@ -19,7 +20,6 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_app_lib::image_cache";
 constexpr auto download_timeout = std::chrono::seconds(30);
 
 // One lock per cache file, so that two resolutions of one URL never write its
@@ -77,7 +77,7 @@ struct Picture {
 };
 
 Result<Picture> download(const std::string& url) {
-  log::write(log::Level::info, log_target, "downloading preview image into local cache", {{"url", url}});
+  log::write(log::Level::info, log_targets::image_cache, "downloading preview image into local cache", {{"url", url}});
   const http::Request request{.url = url, .timeout = download_timeout, .body_limit = max_preview_bytes};
   auto response = http::get(request);
   if (!response) return std::unexpected("preview download failed: " + response.error());
@@ -118,7 +118,7 @@ Result<std::string> download_into(const std::string& url, const std::filesystem:
   }
   if (auto committed = commit(temporary, file); !committed) return std::unexpected(std::move(committed.error()));
   trim_preview_cache(file.parent_path(), file, max_preview_cache_bytes);
-  log::write(log::Level::info, log_target, "preview image cached",
+  log::write(log::Level::info, log_targets::image_cache, "preview image cached",
              {{"url", url}, {"path", file.string()}, {"bytes", std::to_string(picture->bytes.size())}, {"mime", picture->mime}});
   return data_url(picture->mime, picture->bytes);
 }
@@ -140,10 +140,10 @@ Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_vie
     auto cached = read_cached(file);
     if (cached) {
       mark_preview_used(file);
-      log::write(log::Level::debug, log_target, "preview image cache hit", {{"url", url}, {"path", file.string()}});
+      log::write(log::Level::debug, log_targets::image_cache, "preview image cache hit", {{"url", url}, {"path", file.string()}});
       return cached;
     }
-    log::write(log::Level::warn, log_target, "preview image cache corrupt; re-downloading",
+    log::write(log::Level::warn, log_targets::image_cache, "preview image cache corrupt; re-downloading",
                {{"path", file.string()}, {"error", cached.error()}});
     std::error_code ignored;
     std::filesystem::remove(file, ignored);

@@ -1,6 +1,7 @@
 #include "logging/logging_setup.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "text/trim.hpp"
 
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -63,7 +64,7 @@ void log_start(const LoggingSetup& setup) {
 #else
   constexpr bool debug_build = true;
 #endif
-  log::write(log::Level::info, "tintorel_app_lib", "Tintorel starting",
+  log::write(log::Level::info, log_targets::program, "Tintorel starting",
              {{"filter", fmt::format("\"{}\"", setup.filter_display)},
               {"max_level", std::string(log::level_name(setup.max_level))},
               {"debug_build", debug_build ? "true" : "false"}});

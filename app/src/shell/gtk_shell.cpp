@@ -1,6 +1,7 @@
 #include "shell/gtk_shell.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "shell/bridge_scripts.hpp"
 #include "shell/page_scheme.hpp"
 #include "state/app_identity.hpp"
@@ -14,7 +15,6 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_app_lib";
 constexpr int window_width = 1180, window_height = 760;
 constexpr int minimum_width = 900, minimum_height = 600;
 constexpr const char* window_class = "tintorel-main";
@@ -196,10 +196,10 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   }
   webkit_policy_decision_ignore(decision);
   if (link && elsewhere && link_may_leave(uri)) {
-    log::info(log_target, "opening {} outside the window", uri);
+    log::info(log_targets::program, "opening {} outside the window", uri);
     shell.options_.links.open(uri);
   } else {
-    log::info(log_target, "refused the page's navigation to {}", uri);
+    log::info(log_targets::program, "refused the page's navigation to {}", uri);
   }
   return TRUE;
 }
@@ -208,7 +208,7 @@ void GtkShell::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer s
   if (event == WEBKIT_LOAD_STARTED) static_cast<GtkShell*>(self)->events_.forget_listeners();
   if (event == WEBKIT_LOAD_FINISHED) {
     static_cast<GtkShell*>(self)->page_loaded_ = true;
-    log::debug(log_target, "the page has loaded");
+    log::debug(log_targets::program, "the page has loaded");
   }
 }
 
@@ -217,11 +217,11 @@ void GtkShell::on_page_process_ended(WebKitWebView* view, WebKitWebProcessTermin
   // Once per loaded page, so that a page whose process cannot even start does not
   // loop.
   if (!shell.page_loaded_) {
-    log::error(log_target, "the page's process ended before the page had loaded");
+    log::error(log_targets::program, "the page's process ended before the page had loaded");
     return;
   }
   shell.page_loaded_ = false;
-  log::warn(log_target, "the page's process ended; loading the page again");
+  log::warn(log_targets::program, "the page's process ended; loading the page again");
   webkit_web_view_load_uri(view, page_address);
 }
 

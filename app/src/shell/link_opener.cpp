@@ -1,6 +1,7 @@
 #include "shell/link_opener.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 
 #include <gio/gio.h>
 
@@ -10,12 +11,10 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_app_lib";
-
 void opened(GObject*, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
-    log::warn(log_target, "open link: {}", error->message);
+    log::warn(log_targets::program, "open link: {}", error->message);
     g_error_free(error);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "cdp_monitor/status_monitor.hpp"
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "runtime/task.hpp"
 #include "update/update_flow.hpp"
 
@@ -10,8 +11,6 @@
 
 namespace tintorel::app {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_app_lib";
 
 Task<void> background_work(AppContext& context, UpdateSettings update) {
   http::Progress no_bar;
@@ -27,9 +26,9 @@ std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLaunc
   log_start(logging);
 
   auto context = std::make_unique<AppContext>(runtime, shell, launcher, std::move(paths));
-  log::debug(log_target, "CDP port from settings: {}", context->monitor.port());
+  log::debug(log_targets::program, "CDP port from settings: {}", context->monitor.port());
 
-  if (auto themes = user_themes_dir(context->paths); !themes) log::warn(log_target, "user themes dir: {}", themes.error());
+  if (auto themes = user_themes_dir(context->paths); !themes) log::warn(log_targets::program, "user themes dir: {}", themes.error());
   return context;
 }
 

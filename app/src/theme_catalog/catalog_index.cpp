@@ -2,6 +2,7 @@
 
 #include "http/http_get.hpp"
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "platform/atomic_write.hpp"
 #include "platform/whole_file.hpp"
 #include "result.hpp"
@@ -15,7 +16,6 @@ namespace {
 
 using CatalogPtr = std::shared_ptr<const catalog::RemoteCatalogCache>;
 
-constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
 constexpr auto fetch_timeout = std::chrono::seconds(30);
 constexpr std::size_t quoted_characters = 200;
 
@@ -30,17 +30,17 @@ void clear_caches(const AppPaths& paths, CatalogMemoryCache& memory) {
   memory.clear();
   const auto path = catalog_cache_path(paths);
   if (!path) {
-    log::warn(log_target, "remote catalog cache path: {}", path.error());
+    log::warn(log_targets::theme_catalog, "remote catalog cache path: {}", path.error());
     return;
   }
   std::error_code error;
   if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(*path, error))) return;
   std::filesystem::remove(*path, error);
   if (error) {
-    log::write(log::Level::warn, log_target, "failed to clear remote catalog disk cache",
+    log::write(log::Level::warn, log_targets::theme_catalog, "failed to clear remote catalog disk cache",
                {{"path", path->string()}, {"error", error.message()}});
   } else {
-    log::write(log::Level::info, log_target, "remote catalog disk cache cleared", {{"path", path->string()}});
+    log::write(log::Level::info, log_targets::theme_catalog, "remote catalog disk cache cleared", {{"path", path->string()}});
   }
 }
 
@@ -53,23 +53,23 @@ CatalogPtr from_disk(const AppPaths& paths, CatalogMemoryCache& memory, std::chr
   if (!text) return nullptr;
   auto cache = catalog::read_catalog_cache(*text);
   if (!cache) {
-    log::write(log::Level::warn, log_target, "remote catalog disk cache unreadable; ignoring",
+    log::write(log::Level::warn, log_targets::theme_catalog, "remote catalog disk cache unreadable; ignoring",
                {{"path", path->string()}, {"error", cache.error()}});
     return nullptr;
   }
   const std::string fetched_at = std::to_string(cache->fetched_at);
   if (!catalog_is_fresh(cache->fetched_at, now)) {
-    log::write(log::Level::debug, log_target, "remote catalog disk cache stale", {{"fetched_at", fetched_at}});
+    log::write(log::Level::debug, log_targets::theme_catalog, "remote catalog disk cache stale", {{"fetched_at", fetched_at}});
     return nullptr;
   }
   auto catalog = std::make_shared<const catalog::RemoteCatalogCache>(std::move(*cache));
-  log::write(log::Level::debug, log_target, "remote catalog disk cache hit", {{"count", count_of(catalog)}, {"fetched_at", fetched_at}});
+  log::write(log::Level::debug, log_targets::theme_catalog, "remote catalog disk cache hit", {{"count", count_of(catalog)}, {"fetched_at", fetched_at}});
   memory.put(catalog);
   return catalog;
 }
 
 Result<std::vector<catalog::RemoteThemeIndexEntry>> fetch(const std::string& url) {
-  log::write(log::Level::info, log_target, "fetching remote theme catalog", {{"url", url}});
+  log::write(log::Level::info, log_targets::theme_catalog, "fetching remote theme catalog", {{"url", url}});
   const http::Request request{.url = url, .timeout = fetch_timeout, .body_limit = max_catalog_index_bytes};
   const auto response = http::get(request);
   if (!response) return std::unexpected("failed to fetch theme catalog: " + response.error());
@@ -101,10 +101,10 @@ void store_on_disk(const AppPaths& paths, const CatalogPtr& catalog) {
                               : Result<void>(std::unexpected(path.error()));
   if (path && !written) written = std::unexpected(fmt::format("write cache {}: {}", path->string(), written.error()));
   if (!written) {
-    log::warn(log_target, "remote catalog disk cache write failed: {}", written.error());
+    log::warn(log_targets::theme_catalog, "remote catalog disk cache write failed: {}", written.error());
     return;
   }
-  log::write(log::Level::debug, log_target, "remote catalog disk cache stored",
+  log::write(log::Level::debug, log_targets::theme_catalog, "remote catalog disk cache stored",
              {{"path", path->string()}, {"count", count_of(catalog)}, {"fetched_at", std::to_string(catalog->fetched_at)}});
 }
 
@@ -121,7 +121,7 @@ Result<CatalogPtr> catalog_index(const AppPaths& paths, CatalogMemoryCache& memo
   if (request.force) {
     clear_caches(paths, memory);
   } else if (auto cached = memory.get(); cached && catalog_is_fresh(cached->fetched_at, request.now)) {
-    log::write(log::Level::debug, log_target, "remote catalog memory cache hit",
+    log::write(log::Level::debug, log_targets::theme_catalog, "remote catalog memory cache hit",
                {{"count", count_of(cached)}, {"fetched_at", std::to_string(cached->fetched_at)}});
     return cached;
   } else if (auto on_disk = from_disk(paths, memory, request.now)) {
@@ -133,7 +133,7 @@ Result<CatalogPtr> catalog_index(const AppPaths& paths, CatalogMemoryCache& memo
   auto catalog = std::make_shared<const catalog::RemoteCatalogCache>(
       catalog::RemoteCatalogCache{.fetched_at = seconds_since_epoch(request.now), .entries = std::move(*entries)});
   memory.put(catalog);
-  log::write(log::Level::debug, log_target, "remote catalog memory cache stored",
+  log::write(log::Level::debug, log_targets::theme_catalog, "remote catalog memory cache stored",
              {{"count", count_of(catalog)}, {"fetched_at", std::to_string(catalog->fetched_at)}});
   store_on_disk(paths, catalog);
   return catalog;

@@ -2,6 +2,7 @@
 
 #include "crypto/sha256.hpp"
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "package/load_package_file.hpp"
 #include "result.hpp"
 #include "text/trim.hpp"
@@ -14,11 +15,10 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
 constexpr auto download_timeout = std::chrono::seconds(120);
 
 Result<std::string> fetch_package(const std::string& url, const http::Progress& progress) {
-  log::write(log::Level::info, log_target, "downloading theme package", {{"url", url}});
+  log::write(log::Level::info, log_targets::theme_catalog, "downloading theme package", {{"url", url}});
   const http::Request request{
       .url = url, .timeout = download_timeout, .body_limit = package::max_package_bytes, .progress = progress};
   auto response = http::get(request);
@@ -56,7 +56,7 @@ Result<ThemeMetadata> download_into_library(const AppPaths& paths, SummaryCache&
   }
   auto installed = install_package_bytes(paths, *body, cache, expected_ids);
   if (!installed) return installed;
-  log::write(log::Level::info, log_target, "theme downloaded into library",
+  log::write(log::Level::info, log_targets::theme_catalog, "theme downloaded into library",
              {{"id", installed->id}, {"location", installed->location}});
   return installed;
 }

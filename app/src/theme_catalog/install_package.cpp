@@ -1,6 +1,7 @@
 #include "theme_catalog/install_package.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "package/parse_package.hpp"
@@ -17,8 +18,6 @@
 
 namespace tintorel::app {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
 
 std::filesystem::path canonical_or_given(const std::filesystem::path& path) {
   std::error_code error;
@@ -108,10 +107,10 @@ void supersede(const std::filesystem::path& user_dir, std::string_view theme_id,
     std::error_code error;
     std::filesystem::remove(package.path, error);
     if (error) {
-      log::write(log::Level::warn, log_target, "failed to remove superseded theme package",
+      log::write(log::Level::warn, log_targets::theme_catalog, "failed to remove superseded theme package",
                  {{"path", package.path.string()}, {"error", error.message()}});
     } else {
-      log::write(log::Level::info, log_target, "removed superseded theme package",
+      log::write(log::Level::info, log_targets::theme_catalog, "removed superseded theme package",
                  {{"path", package.path.string()}, {"theme_id", std::string(theme_id)}});
     }
   }

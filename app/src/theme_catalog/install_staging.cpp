@@ -1,6 +1,7 @@
 #include "theme_catalog/install_staging.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "result.hpp"
 
 #include <fmt/format.h>
@@ -12,8 +13,6 @@
 
 namespace tintorel::app {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -72,10 +71,10 @@ void remove_stale_staging_files(const std::filesystem::path& user_dir) {
     std::error_code removed;
     std::filesystem::remove(path, removed);
     if (removed) {
-      log::write(log::Level::warn, log_target, "failed to remove stale install staging file",
+      log::write(log::Level::warn, log_targets::theme_catalog, "failed to remove stale install staging file",
                  {{"path", path.string()}, {"error", removed.message()}});
     } else {
-      log::write(log::Level::info, log_target, "removed stale install staging file", {{"path", path.string()}});
+      log::write(log::Level::info, log_targets::theme_catalog, "removed stale install staging file", {{"path", path.string()}});
     }
   }
 }

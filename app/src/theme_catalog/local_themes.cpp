@@ -1,6 +1,7 @@
 #include "theme_catalog/local_themes.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 #include "text/lowercase.hpp"
 #include "theme_catalog/install_staging.hpp"
 #include "theme_catalog/package_folder.hpp"
@@ -10,8 +11,6 @@
 
 namespace tintorel::app {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_app_lib::theme_catalog";
 
 // Rows by id: a later row replaces a kept one when its version is higher, or equal
 // and installed over built-in.
@@ -53,7 +52,7 @@ std::vector<ThemeMetadata> unique_rows(const AppPaths& paths, const std::optiona
   if (const auto user_dir = user_themes_dir(paths); user_dir) {
     scan(*user_dir, ThemeSource::installed);
   } else {
-    log::warn(log_target, "user themes dir unavailable: {}", user_dir.error());
+    log::warn(log_targets::theme_catalog, "user themes dir unavailable: {}", user_dir.error());
   }
   return unique.take();
 }

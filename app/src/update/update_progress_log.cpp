@@ -1,6 +1,7 @@
 #include "update/update_progress_log.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_targets.hpp"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +9,6 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_app_lib";
 constexpr std::uint64_t running_total_step = 2 * 1024 * 1024;
 
 }  // namespace
@@ -29,7 +29,7 @@ void UpdateProgressLog::log_percentage(std::uint64_t received, std::uint64_t tot
   const auto percentage = static_cast<std::uint8_t>(std::min<std::uint64_t>(uncapped, 100));
   if (uncapped < 100 && percentage < last_percentage_.load(std::memory_order_relaxed) + 10) return;
   last_percentage_.store(percentage, std::memory_order_relaxed);
-  log::write(log::Level::info, log_target, "updater: download progress",
+  log::write(log::Level::info, log_targets::program, "updater: download progress",
              {{"downloaded", std::to_string(received)},
               {"total", std::to_string(total)},
               {"pct", std::to_string(percentage)}});
@@ -37,11 +37,11 @@ void UpdateProgressLog::log_percentage(std::uint64_t received, std::uint64_t tot
 
 void UpdateProgressLog::log_running_total(std::uint64_t before, std::uint64_t received) {
   if (before != 0 && before / running_total_step == received / running_total_step) return;
-  log::write(log::Level::info, log_target, "updater: downloading…", {{"downloaded", std::to_string(received)}});
+  log::write(log::Level::info, log_targets::program, "updater: downloading…", {{"downloaded", std::to_string(received)}});
 }
 
 void UpdateProgressLog::finished() {
-  log::write(log::Level::info, log_target, "updater: download finished, verifying signature…",
+  log::write(log::Level::info, log_targets::program, "updater: download finished, verifying signature…",
              {{"bytes", std::to_string(received_.load())}});
 }
 

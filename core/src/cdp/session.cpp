@@ -6,6 +6,7 @@
 #include "cdp/detail/transport.hpp"
 #include "cdp/detail/within.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "result.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -16,7 +17,6 @@ namespace tintorel::cdp {
 namespace {
 
 namespace asio = boost::asio;
-constexpr std::string_view log_target = "tintorel_core::cdp";
 
 // Page payloads carry images as data URLs; Chromium needs a while to parse them.
 constexpr std::size_t large_text = 500'000;
@@ -39,7 +39,7 @@ asio::awaitable<Result<std::unique_ptr<CdpSession>>> CdpSession::connect(
   if (auto enabled = co_await session->call("Page.enable", {}, timeout); !enabled) {
     co_return std::unexpected(std::move(enabled.error()));
   }
-  log::debug(log_target, "CDP session ready: target {}", target.id);
+  log::debug(log_targets::cdp, "CDP session ready: target {}", target.id);
   co_return std::move(session);
 }
 
@@ -109,7 +109,7 @@ asio::awaitable<void> CdpSession::close() {
   // left as "socket closed": fail it as closed by us first.
   pending_->fail_all("CDP session closed");
   co_await transport_->close(close_wait);
-  log::debug(log_target, "CDP session closed");
+  log::debug(log_targets::cdp, "CDP session closed");
 }
 
 }  // namespace tintorel::cdp

@@ -4,6 +4,7 @@
 #include "inject/page_scripts.hpp"
 #include "inject/script_templates.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "result.hpp"
 #include "runtime/sleep.hpp"
 
@@ -18,7 +19,6 @@ namespace asio = boost::asio;
 using namespace std::chrono_literals;
 using Session = std::shared_ptr<cdp::CdpSession>;
 
-constexpr std::string_view log_target = "tintorel_core::inject";
 constexpr auto probe_pause = 300ms;
 constexpr int verify_attempts = 8;
 
@@ -56,25 +56,25 @@ asio::awaitable<void> probe(cdp::CdpSession& session, const std::string& target_
   while (true) {
     auto result = co_await session.evaluate(probe_script);
     if (!result) {
-      log::warn(log_target, "Codex probe error on {}: {}", target_id, result.error());
+      log::warn(log_targets::inject, "Codex probe error on {}: {}", target_id, result.error());
       co_return;
     }
     if (member_is_true(*result, "compatible")) {
-      log::info(log_target, "Codex probe ok on {} ({})", target_id, boost::json::serialize(*result));
+      log::info(log_targets::inject, "Codex probe ok on {} ({})", target_id, boost::json::serialize(*result));
       co_return;
     }
     last = std::move(*result);
     co_await sleep_for(probe_pause);
     if (std::chrono::steady_clock::now() >= deadline) break;
   }
-  log::warn(log_target, "Codex probe incomplete on {} (injecting anyway): {}", target_id, boost::json::serialize(last));
+  log::warn(log_targets::inject, "Codex probe incomplete on {} (injecting anyway): {}", target_id, boost::json::serialize(last));
 }
 
 // Removes an early script through the session that registered it, then closes it.
 asio::awaitable<void> drop_early_script(EarlyScriptRegistry::Entry entry, const std::string& target_id,
                                         std::string_view failure_format) {
   if (auto removed = co_await entry.session->remove_script_on_new_document(entry.identifier); !removed) {
-    log::debug(log_target, fmt::runtime(failure_format), target_id, removed.error());
+    log::debug(log_targets::inject, fmt::runtime(failure_format), target_id, removed.error());
   }
   co_await entry.session->close();
 }
@@ -86,17 +86,17 @@ asio::awaitable<std::optional<std::string>> register_early_script(cdp::CdpSessio
                                                                   std::string early_script) {
   auto added = co_await session.add_script_on_new_document(std::move(early_script), true);
   if (!added) {
-    log::warn(log_target, "early inject register failed on {}: {}", target_id, added.error());
+    log::warn(log_targets::inject, "early inject register failed on {}: {}", target_id, added.error());
     co_return std::nullopt;
   }
   const auto* object = added->if_object();
   const auto* identifier = object != nullptr ? object->if_contains("identifier") : nullptr;
   if (identifier == nullptr || !identifier->is_string()) {
-    log::warn(log_target, "early inject on {} returned no identifier", target_id);
+    log::warn(log_targets::inject, "early inject on {} returned no identifier", target_id);
     co_return std::nullopt;
   }
   std::string id(identifier->get_string());
-  log::info(log_target, "registered early inject script on {} id={}", target_id, id);
+  log::info(log_targets::inject, "registered early inject script on {} id={}", target_id, id);
   co_return id;
 }
 
@@ -117,18 +117,18 @@ asio::awaitable<boost::json::value> verify(cdp::CdpSession& session, const std::
 // is there but the check is incomplete; amended in place), or a hard failure (false).
 bool classify(boost::json::value& result, const std::string& target_id) {
   if (member_is_true(result, "pass")) {
-    log::info(log_target, "theme inject verified on {}", target_id);
+    log::info(log_targets::inject, "theme inject verified on {}", target_id);
     return true;
   }
   if (member_is_true(result, "installed") || member_is_true(result, "stylePresent")) {
-    log::warn(log_target, "theme inject on {} soft-pass (skin present, verify incomplete): {}", target_id,
+    log::warn(log_targets::inject, "theme inject on {} soft-pass (skin present, verify incomplete): {}", target_id,
               boost::json::serialize(result));
     auto& object = result.as_object();
     object["pass"] = true;
     object["softPass"] = true;
     return true;
   }
-  log::error(log_target, "theme inject hard-fail on {}: {}", target_id, boost::json::serialize(result));
+  log::error(log_targets::inject, "theme inject hard-fail on {}: {}", target_id, boost::json::serialize(result));
   return false;
 }
 
@@ -177,11 +177,11 @@ asio::awaitable<std::optional<EarlyScriptRegistry::Entry>> keep_registration(Ses
 asio::awaitable<PageOutcome> apply_and_check(Session session, const cdp::CdpTarget& target, const Scripts& scripts,
                                              std::optional<std::string> identifier, VerifyPacing pacing) {
   if (auto applied = co_await apply_now(*session, scripts, identifier.has_value()); !applied) {
-    log::error(log_target, "inject evaluate failed on {}: {}", target.id, applied.error());
+    log::error(log_targets::inject, "inject evaluate failed on {}: {}", target.id, applied.error());
     auto held = co_await keep_registration(std::move(session), std::move(identifier));
     co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::move(held)};
   }
-  log::info(log_target, "inject evaluate ok on {}", target.id);
+  log::info(log_targets::inject, "inject evaluate ok on {}", target.id);
 
   boost::json::value result = co_await verify(*session, scripts.verify, pacing);
   const bool passed = classify(result, target.id);
@@ -193,7 +193,7 @@ asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cd
                                          std::chrono::milliseconds timeout, const Scripts& scripts) {
   auto session = co_await open(target, timeout);
   if (!session) {
-    log::error(log_target, "CDP open failed on {}: {}", target.id, session.error());
+    log::error(log_targets::inject, "CDP open failed on {}: {}", target.id, session.error());
     co_return PageOutcome{failure_result(session.error()), true, std::nullopt};
   }
   co_await probe(**session, target.id, std::clamp(timeout, std::chrono::milliseconds(2000), std::chrono::milliseconds(8000)));
@@ -208,7 +208,7 @@ asio::awaitable<PageOutcome> inject_page(EarlyScriptRegistry& registry, const cd
 asio::awaitable<PageOutcome> reinject_page(EarlyScriptRegistry::Entry held, const cdp::CdpTarget& target,
                                            const Scripts& scripts) {
   if (auto removed = co_await held.session->remove_script_on_new_document(held.identifier); !removed) {
-    log::debug(log_target, "remove old early script on {}: {}", target.id, removed.error());
+    log::debug(log_targets::inject, "remove old early script on {}: {}", target.id, removed.error());
   }
   auto identifier = co_await register_early_script(*held.session, target.id, scripts.early);
   co_return co_await apply_and_check(std::move(held.session), target, scripts, std::move(identifier), live_pacing);
@@ -257,7 +257,7 @@ asio::awaitable<Result<InjectReport>> inject_listed_pages(EarlyScriptRegistry& r
   if (!targets) co_return std::unexpected(std::move(targets.error()));
   if (targets->empty()) co_return std::unexpected(std::string("no Codex page targets found"));
 
-  log::info(log_target, "CDP inject: {} app:// target(s) on port {}, payload {} bytes, theme={}", targets->size(), port,
+  log::info(log_targets::inject, "CDP inject: {} app:// target(s) on port {}, payload {} bytes, theme={}", targets->size(), port,
             payload.size(), theme_key(theme));
   PagesOutcome outcome = co_await inject_pages(registry, *targets, timeout, payload, theme, reuse_held);
   co_await close_all(registry.replace(std::move(outcome.held)));

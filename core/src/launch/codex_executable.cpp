@@ -1,6 +1,7 @@
 #include "launch/codex_executable.hpp"
 
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "platform/codex_install.hpp"
 #include "platform/launchable_file.hpp"
 #include "result.hpp"
@@ -10,15 +11,13 @@
 namespace tintorel::launch {
 namespace {
 
-constexpr std::string_view log_target = "tintorel_core::launch";
-
 std::optional<std::filesystem::path> chosen_by_environment() {
   const char* value = std::getenv(codex_exe_variable.data());
   if (value == nullptr || *value == '\0') return std::nullopt;
   std::error_code error;
   auto path = std::filesystem::absolute(value, error);
   if (!error && platform::is_launchable_file(path)) return path;
-  log::warn(log_target, "{} names no executable file ({}); looking for Codex elsewhere", codex_exe_variable, value);
+  log::warn(log_targets::launch, "{} names no executable file ({}); looking for Codex elsewhere", codex_exe_variable, value);
   return std::nullopt;
 }
 

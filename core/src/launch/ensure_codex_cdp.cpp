@@ -6,6 +6,7 @@
 #include "launch/launch_timing.hpp"
 #include "launch/restart_codex.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "platform/codex_processes.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
@@ -13,12 +14,6 @@
 #include <fmt/format.h>
 
 namespace tintorel::launch {
-namespace {
-
-constexpr std::string_view log_target = "tintorel_core::launch";
-
-}  // namespace
-
 Task<Result<std::string>> ensure_codex_cdp(Runtime& runtime, std::uint16_t port,
                                            std::optional<std::filesystem::path> launch_log) {
   const auto listed = co_await cdp::list_codex_targets(port, probe_budget);
@@ -31,10 +26,10 @@ Task<Result<std::string>> ensure_codex_cdp(Runtime& runtime, std::uint16_t port,
   };
   const bool running = co_await runtime.run_blocking(std::move(check_running));
   if (running) {
-    log::info(log_target, "ChatGPT is running without CDP on {}; restarting with remote debugging", port);
+    log::info(log_targets::launch, "ChatGPT is running without CDP on {}; restarting with remote debugging", port);
     co_return co_await restart_codex(runtime, port, launch_log);
   }
-  log::info(log_target, "Opening ChatGPT with remote debugging on port {}", port);
+  log::info(log_targets::launch, "Opening ChatGPT with remote debugging on port {}", port);
   co_return co_await launch_codex(runtime, port, launch_log);
 }
 

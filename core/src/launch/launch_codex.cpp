@@ -5,6 +5,7 @@
 #include "launch/launch_log.hpp"
 #include "launch/launch_timing.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "platform/append_file.hpp"
 #include "platform/detached_process.hpp"
 #include "platform/launchable_file.hpp"
@@ -20,8 +21,6 @@
 
 namespace tintorel::launch {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_core::launch";
 
 Task<bool> port_stays_busy(std::uint16_t port) {
   for (int check = 0; check < port_free_checks && platform::port_in_use(port); ++check) {
@@ -58,7 +57,7 @@ Result<void> start_logged(std::uint16_t port, const std::filesystem::path& execu
 void tell_there_is_no_launch_log() {
   static std::once_flag told;
   std::call_once(told, [] {
-    log::warn(log_target, "no home folder for {}: Codex's output is not kept", launch_log_name);
+    log::warn(log_targets::launch, "no home folder for {}: Codex's output is not kept", launch_log_name);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "package/package_summary.hpp"
 
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "package/css_color.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_image.hpp"
@@ -12,8 +13,6 @@
 
 namespace tintorel::package {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_core::package";
 
 // The file's colour when it is a CSS colour the page can show, else the fallback kept.
 void take_preview_color(std::string& color, const std::optional<std::string>& given) {
@@ -76,7 +75,7 @@ std::shared_ptr<const PreviewImage> preview_img(ThemePackageFile& file, const st
   const bool is_art = file.assets->art && source == &*file.assets->art;
   const std::string_view field = is_art ? "assets.art" : "assets.images.hero";
   if (auto safe = check_preview(*source, trimmed, field); !safe) {
-    log::warn(log_target, "preview picture left out of the listing of {}: {}", path.string(), safe.error());
+    log::warn(log_targets::package, "preview picture left out of the listing of {}: {}", path.string(), safe.error());
     return nullptr;
   }
   const std::size_t offset = static_cast<std::size_t>(trimmed.data() - source->base64.data());
@@ -85,7 +84,7 @@ std::shared_ptr<const PreviewImage> preview_img(ThemePackageFile& file, const st
 
   const std::size_t chars = base64_chars(url);
   if (chars <= max_preview_base64_chars) return std::make_shared<const PreviewImage>(std::move(url));
-  log::warn(log_target, "preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
+  log::warn(log_targets::package, "preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
   return nullptr;
 }
 

@@ -93,7 +93,7 @@ constexpr json::Schema<ThemePackageFile> package_schema{"struct ThemePackageFile
 
 // `text` (valid UTF-8) as a JSON string, every control character escaped: the C0
 // ones, DEL and the C1 ones (U+0080 to U+009F).
-std::string quoted(std::string_view text) {
+std::string json_quoted(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -123,7 +123,7 @@ std::string quoted(std::string_view text) {
 // The checks that follow a successful reading, in their fixed order.
 Result<void> check_package(const ThemePackageFile& file) {
   if (!text::equals_ignoring_ascii_case(text::trim_whitespace(file.format), "tintorel")) {
-    return std::unexpected(fmt::format("unsupported package format {} (expected tintorel)", quoted(file.format)));
+    return std::unexpected(fmt::format("unsupported package format {} (expected tintorel)", json_quoted(file.format)));
   }
   if (file.schema_version != 1) {
     return std::unexpected(fmt::format("unsupported schemaVersion {} (expected 1)", file.schema_version));

@@ -1,6 +1,7 @@
 #include "package/theme_package.hpp"
 
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "package/external_resource.hpp"
 #include "package/load_package_file.hpp"
 #include "package/theme_id.hpp"
@@ -8,8 +9,6 @@
 
 namespace tintorel::package {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_core::package";
 
 bool is_supported_target(std::string_view key) { return key == "codex" || key == "workbuddy"; }
 
@@ -40,7 +39,7 @@ Result<void> check_images(const PackageAssetsIn& assets) {
   if (assets.images) {
     for (const auto& [id, image] : *assets.images) {
       if (!is_valid_id(id)) {
-        log::warn(log_target, "skipping invalid package image id `{}`", id);
+        log::warn(log_targets::package, "skipping invalid package image id `{}`", id);
         continue;
       }
       const std::string_view base64 = image_base64(image);
@@ -89,7 +88,7 @@ Result<void> check_theme_package(const ThemePackageFile& file, const std::filesy
           fmt::format("targets.{}.css contains an external resource; only embedded data URLs are supported", key));
     }
     if (!is_supported_target(key)) {
-      log::warn(log_target, "skipping unsupported package target `{}` in {}", key, path.string());
+      log::warn(log_targets::package, "skipping unsupported package target `{}` in {}", key, path.string());
       continue;
     }
     if (auto verification = target_verification(key, target); !verification) {

@@ -2,6 +2,7 @@
 
 #include "http/http_get.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "result.hpp"
 #include "update/release_manifest.hpp"
 #include "update/semantic_version.hpp"
@@ -10,8 +11,6 @@
 
 namespace tintorel::update {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_core::update";
 
 // The manifest at one endpoint; the error names the endpoint.
 Result<ReleaseManifest> fetch_manifest(const std::string& endpoint) {
@@ -36,10 +35,10 @@ Result<ReleaseManifest> first_manifest(const std::vector<std::string>& endpoints
   if (endpoints.empty()) return std::unexpected("no update endpoint is configured");
   std::string reasons;
   for (const std::string& endpoint : endpoints) {
-    log::write(log::Level::debug, log_target, "asking for the release manifest", {{"url", endpoint}});
+    log::write(log::Level::debug, log_targets::update, "asking for the release manifest", {{"url", endpoint}});
     auto manifest = fetch_manifest(endpoint);
     if (manifest) return manifest;
-    log::write(log::Level::debug, log_target, "update endpoint failed", {{"error", manifest.error()}});
+    log::write(log::Level::debug, log_targets::update, "update endpoint failed", {{"error", manifest.error()}});
     reasons += (reasons.empty() ? "" : "; ") + manifest.error();
   }
   return std::unexpected("no update endpoint gave a release manifest: " + reasons);

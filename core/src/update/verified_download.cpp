@@ -2,6 +2,7 @@
 
 #include "http/http_get.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "result.hpp"
 #include "update/semantic_version.hpp"
 
@@ -11,8 +12,6 @@
 
 namespace tintorel::update {
 namespace {
-
-constexpr std::string_view log_target = "tintorel_core::update";
 
 // Turns the transfer's running count into the pieces it grew by. A count that starts
 // again (the response after a redirect) starts the pieces again.
@@ -39,7 +38,7 @@ std::string size_text(std::uint64_t bytes) {
 }
 
 Result<std::string> fetch(const AvailableUpdate& update, const DownloadCallbacks& callbacks, std::uint64_t limit) {
-  log::write(log::Level::debug, log_target, "downloading the update", {{"url", update.url}});
+  log::write(log::Level::debug, log_targets::update, "downloading the update", {{"url", update.url}});
   ChunkReporter reporter(callbacks);
   const http::Request request{
       .url = update.url,

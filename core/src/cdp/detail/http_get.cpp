@@ -2,8 +2,8 @@
 
 #include "cdp/detail/within.hpp"
 #include "result.hpp"
+#include "runtime/use_tuple.hpp"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -18,7 +18,6 @@ namespace {
 
 namespace asio = boost::asio;
 namespace http = boost::beast::http;
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 asio::awaitable<Result<HttpReply>> exchange(std::uint16_t port, std::string target,
                                                                 std::chrono::milliseconds limit) {

@@ -2,9 +2,10 @@
 
 #include "cdp/detail/within.hpp"
 #include "log/log.hpp"
+#include "log/targets.hpp"
 #include "result.hpp"
+#include "runtime/use_tuple.hpp"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -19,8 +20,6 @@ namespace {
 
 namespace asio = boost::asio;
 namespace websocket = boost::beast::websocket;
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
-constexpr std::string_view log_target = "tintorel_core::cdp";
 
 constexpr std::size_t message_limit = 64 * 1024 * 1024;
 constexpr std::size_t write_buffer_size = 128 * 1024;
@@ -116,7 +115,7 @@ asio::awaitable<Result<void>> Transport::handshake(std::string url,
     co_return failed(error);
   }
   tcp.expires_never();
-  log::debug(log_target, "CDP socket open: {}", url);
+  log::debug(log_targets::cdp, "CDP socket open: {}", url);
   co_return Result<void>();
 }
 
@@ -145,7 +144,7 @@ asio::awaitable<std::optional<Transport::Message>> Transport::read() {
   auto buffer = asio::dynamic_buffer(message.data);
   auto [error, _] = co_await socket_.async_read(buffer, use_tuple);
   if (error) {
-    log::debug(log_target, "CDP socket ended: {}", error.message());
+    log::debug(log_targets::cdp, "CDP socket ended: {}", error.message());
     co_return std::nullopt;
   }
   message.text = socket_.got_text();
