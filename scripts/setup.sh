@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 debian_packages=(
   build-essential cmake ninja-build ccache pkg-config git mold
   clang-16 libclang-rt-16-dev
+  llvm-16  # the sanitizers' symbolizer: without it reports name no function and suppressions never match
   libboost1.81-dev libboost-json1.81-dev
   libspdlog-dev libfmt-dev
   libssl-dev libcurl4-openssl-dev openssl
