@@ -2,6 +2,7 @@
 
 #include "codex_standin.hpp"
 #include "child_process.hpp"
+#include "eventually.hpp"
 #include "launched_process.hpp"
 #include "log_capture.hpp"
 #include "run_task.hpp"
@@ -112,6 +113,37 @@ TEST(CodexLaunch, SettingThePortRestartsCodexOnIt) {
 
   const auto status = fixture.run({"status", "--json"});
   EXPECT_THAT(status.out, HasSubstr(R"("connected":true,"port":)" + std::to_string(port)));
+}
+
+// Codex installed as a launcher that execs the real program (as many Linux packages
+// are): nothing of the launcher's file is left in the process, and the program knows
+// the Codex it started by its launch record. Moving the port stops that Codex and
+// starts exactly one new one beside none.
+TEST(CodexLaunch, ACodexStartedThroughAnExecLauncherIsRestartedNotDoubled) {
+  LaunchFixture fixture;
+  const std::filesystem::path real_program = fixture.codex;
+  fixture.codex = fixture.home / "launcher/Codex";
+  std::filesystem::create_directories(fixture.codex.parent_path());
+  testing::write_file(fixture.codex, "#!/bin/sh\nexec \"" + real_program.string() + "\" \"$@\"\n");
+  std::filesystem::permissions(fixture.codex, std::filesystem::perms::owner_all);
+  const std::uint16_t first_port = testing::unused_port();
+  testing::write_file(fixture.tintorel.app_data() / "settings.json",
+                      R"({"cdpPort": )" + std::to_string(first_port) + "}");
+
+  const auto started = fixture.run({"codex", "--start"});
+  ASSERT_EQ(started.exit_code, 0) << started.err;
+  const auto report = fixture.run({"codex"});
+  const std::uint16_t second_port = testing::unused_port();
+  const auto moved = fixture.run({"invoke", "set_cdp_port", set_port(second_port)});
+  const auto launched = fixture.launched();
+
+  EXPECT_THAT(report.out, HasSubstr("Running: yes\n"));
+  ASSERT_EQ(moved.exit_code, 0) << moved.err;
+  EXPECT_THAT(moved.err, HasSubstr("restarting with remote debugging"));
+  ASSERT_EQ(launched.size(), 2u) << fixture.launch_log_text();
+  EXPECT_TRUE(testing::eventually([&] { return !launched[0]->running(); }));
+  EXPECT_TRUE(launched[1]->running());
+  EXPECT_THAT(launched[1]->command_line(), ::testing::Contains("--remote-debugging-port=" + std::to_string(second_port)));
 }
 
 TEST(CodexLaunch, CodexSubcommandStartsCodexAndReportsIt) {

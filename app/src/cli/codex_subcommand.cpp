@@ -3,9 +3,10 @@
 #include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/usage_error.hpp"
+#include "codex_launch/launch_log_path.hpp"
 #include "launch/codex_executable.hpp"
+#include "launch/codex_identity.hpp"
 #include "launch/launch_timing.hpp"
-#include "platform/codex_processes.hpp"
 #include "result.hpp"
 
 #include <fmt/format.h>
@@ -18,7 +19,7 @@ namespace {
 void print_state(CommandLineApp& app, std::uint16_t port) {
   const auto found = launch::find_codex_executable();
   std::cout << "Codex: " << (found ? found->string() : found.error()) << '\n';
-  const bool running = platform::codex_running(found ? std::optional(*found) : std::nullopt);
+  const bool running = launch::codex_running(port, launch_log_path(app.context().paths));
   std::cout << "Running: " << (running ? "yes" : "no") << '\n';
   const auto pages = app.wait_for(cdp::list_codex_targets(port, launch::probe_budget));
   if (pages) {

@@ -1,13 +1,12 @@
 #include "launch/ensure_codex_cdp.hpp"
 
 #include "cdp/target_list.hpp"
-#include "launch/codex_executable.hpp"
+#include "launch/codex_identity.hpp"
 #include "launch/launch_codex.hpp"
 #include "launch/launch_timing.hpp"
 #include "launch/restart_codex.hpp"
 #include "log/log.hpp"
 #include "log/targets.hpp"
-#include "platform/codex_processes.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
 
@@ -20,10 +19,7 @@ Task<Result<std::string>> ensure_codex_cdp(Runtime& runtime, std::uint16_t port,
   if (listed) {
     co_return fmt::format("Codex already exposing CDP on port {}", port);
   }
-  auto check_running = [] {
-    const auto found = find_codex_executable();
-    return platform::codex_running(found ? std::optional(*found) : std::nullopt);
-  };
+  auto check_running = [port, launch_log] { return codex_running(port, launch_log); };
   const bool running = co_await runtime.run_blocking(std::move(check_running));
   if (running) {
     log::info(log_targets::launch, "ChatGPT is running without CDP on {}; restarting with remote debugging", port);

@@ -7,6 +7,7 @@
 #include "log/log.hpp"
 #include "log/targets.hpp"
 #include "platform/append_file.hpp"
+#include "platform/codex_processes.hpp"
 #include "platform/detached_process.hpp"
 #include "platform/launchable_file.hpp"
 #include "platform/port_in_use.hpp"
@@ -47,9 +48,11 @@ Result<void> start_logged(std::uint16_t port, const std::filesystem::path& execu
   output->write(launch_header(port, executable));
   const std::vector<std::string> switches = {"--remote-debugging-address=127.0.0.1",
                                              fmt::format("--remote-debugging-port={}", port)};
-  if (auto started = platform::start_detached(executable, switches, *output, *errors); !started) {
+  const auto started = platform::start_detached(executable, switches, *output, *errors);
+  if (!started) {
     return std::unexpected(fmt::format("failed to launch ChatGPT ({}): {}", executable.string(), started.error()));
   }
+  if (log_path) platform::record_launched_codex(*started, launch_record_path(*log_path));
   return {};
 }
 
@@ -83,7 +86,7 @@ Task<Result<std::string>> launch_codex(Runtime& runtime, std::uint16_t port,
     co_return std::unexpected(fmt::format("ChatGPT executable missing: {}", executable->string()));
   }
 
-  const std::optional<std::filesystem::path> log_path = launch_log ? launch_log : fallback_launch_log_path();
+  const std::optional<std::filesystem::path> log_path = launch_log_or_fallback(launch_log);
   if (!log_path) tell_there_is_no_launch_log();
   auto start = [port, executable = *executable, log_path] { return start_logged(port, executable, log_path); };
   if (auto started = co_await runtime.run_blocking(std::move(start)); !started) {

@@ -17,6 +17,12 @@ inline constexpr std::string_view launch_log_name = "codex-launch.log";
 // plant a link where Codex's output goes.
 std::optional<std::filesystem::path> fallback_launch_log_path();
 
+// The launch log a launch writes to: the one given, else the fallback.
+std::optional<std::filesystem::path> launch_log_or_fallback(const std::optional<std::filesystem::path>& launch_log);
+
+// Beside the launch log, the record of the Codex process the last launch started.
+std::filesystem::path launch_record_path(const std::filesystem::path& launch_log);
+
 // "\n--- launch unix:{seconds} port={port} exe={path} ---\n", at the current time.
 std::string launch_header(std::uint16_t port, const std::filesystem::path& executable);
 

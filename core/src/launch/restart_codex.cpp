@@ -1,6 +1,6 @@
 #include "launch/restart_codex.hpp"
 
-#include "launch/codex_executable.hpp"
+#include "launch/codex_identity.hpp"
 #include "launch/launch_codex.hpp"
 #include "launch/launch_timing.hpp"
 #include "platform/codex_processes.hpp"
@@ -11,25 +11,25 @@
 namespace tintorel::launch {
 namespace {
 
-using App = std::optional<std::filesystem::path>;
+using platform::CodexIdentity;
 
-Task<bool> running(Runtime& runtime, const App& app) {
-  return runtime.run_blocking([app] { return platform::codex_running(app); });
+Task<bool> running(Runtime& runtime, const CodexIdentity& codex) {
+  return runtime.run_blocking([codex] { return platform::codex_running(codex); });
 }
 
 // Lambdas handed to the blocking pool are named: g++ 12 destroys a temporary in an
 // awaited expression twice.
-Task<void> stop(Runtime& runtime, const App& app) {
-  auto ask_to_end = [app] { platform::stop_codex(app); };
+Task<void> stop(Runtime& runtime, const CodexIdentity& codex) {
+  auto ask_to_end = [codex] { platform::stop_codex(codex); };
   co_await runtime.run_blocking(std::move(ask_to_end));
   co_await sleep_for(stop_settle_time);
   const auto deadline = std::chrono::steady_clock::now() + stop_wait_limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    const bool still_running = co_await running(runtime, app);
+    const bool still_running = co_await running(runtime, codex);
     if (!still_running) break;
     co_await sleep_for(stop_poll_interval);
   }
-  auto kill_survivors = [app] { platform::kill_codex(app); };
+  auto kill_survivors = [codex] { platform::kill_codex(codex); };
   co_await runtime.run_blocking(std::move(kill_survivors));
   co_await sleep_for(stop_grace_time);
 }
@@ -38,10 +38,10 @@ Task<void> stop(Runtime& runtime, const App& app) {
 
 Task<Result<std::string>> restart_codex(Runtime& runtime, std::uint16_t port,
                                         std::optional<std::filesystem::path> launch_log) {
-  const auto found = co_await runtime.run_blocking(find_codex_executable);
-  const App app = found ? App(*found) : std::nullopt;
-  const bool was_running = co_await running(runtime, app);
-  if (was_running) co_await stop(runtime, app);
+  auto identify = [port, launch_log] { return codex_identity(port, launch_log); };
+  const CodexIdentity codex = co_await runtime.run_blocking(std::move(identify));
+  const bool was_running = co_await running(runtime, codex);
+  if (was_running) co_await stop(runtime, codex);
   co_return co_await launch_codex(runtime, port, launch_log);
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program writes both outputs after whatever the log held, in a session of its own.
+// The program writes both outputs after whatever the log held, in a session of its own,
+// and its id is the one returned.
 TEST(DetachedProcess, AppendsBothOutputsToTheLog) {
   testing::TempDir dir;
   auto output = platform::AppendFile::open(dir / "launch.log");
@@ -22,8 +23,8 @@ TEST(DetachedProcess, AppendsBothOutputsToTheLog) {
   output->write("header\n");
 
   const auto started = platform::start_detached(
-      "/bin/sh", {"-c", "echo out; echo err >&2; set -- $(cat /proc/$$/stat); [ \"$6\" = $$ ] && echo own-session"}, *output,
-      *errors);
+      "/bin/sh", {"-c", "echo out; echo err >&2; set -- $(cat /proc/$$/stat); [ \"$6\" = $$ ] && echo own-session $$"},
+      *output, *errors);
 
   ASSERT_TRUE(started) << started.error();
   const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -32,7 +33,7 @@ TEST(DetachedProcess, AppendsBothOutputsToTheLog) {
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(20ms);
   }
-  EXPECT_EQ(log, "header\nout\nerr\nown-session\n");
+  EXPECT_EQ(log, "header\nout\nerr\nown-session " + std::to_string(*started) + "\n");
 }
 
 TEST(DetachedProcess, ReportsWhyAProgramDidNotStart) {

@@ -22,8 +22,8 @@ bool image_running(const wchar_t* name) {
 
 }  // namespace
 
-// Codex is known by its image names here; `app` is not needed.
-bool codex_running(const std::optional<std::filesystem::path>&) {
+// Codex is known by its image names here; the rest of its identity is not needed.
+bool codex_running(const CodexIdentity&) {
   for (const wchar_t* name : image_names) {
     if (image_running(name)) return true;
   }
@@ -31,10 +31,12 @@ bool codex_running(const std::optional<std::filesystem::path>&) {
 }
 
 // Both always run; their outcome is not looked at.
-void stop_codex(const std::optional<std::filesystem::path>&) {
+void stop_codex(const CodexIdentity&) {
   for (const wchar_t* name : image_names) windows::run_helper(L"taskkill", {L"/IM", name, L"/F", L"/T"});
 }
 
-void kill_codex(const std::optional<std::filesystem::path>&) {}
+void kill_codex(const CodexIdentity&) {}
+
+void record_launched_codex(int, const std::filesystem::path&) {}
 
 }  // namespace tintorel::platform

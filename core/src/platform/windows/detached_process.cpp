@@ -11,7 +11,7 @@
 
 namespace tintorel::platform {
 
-Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+Result<int> start_detached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                             const AppendFile& output, const AppendFile& errors) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -33,7 +33,7 @@ Result<void> start_detached(const std::filesystem::path& program, const std::vec
   }
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  return {};
+  return static_cast<int>(process.dwProcessId);
 }
 
 }  // namespace tintorel::platform
