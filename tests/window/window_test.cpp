@@ -222,7 +222,7 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramWithStatusZero) {
   const auto status = home_->path() / "exit-status";
   ASSERT_TRUE(eventually([&] { return std::filesystem::exists(status) && !testing::read_file(status).empty(); }))
       << log();
-  EXPECT_EQ(testing::read_file(status), "0\n");
+  EXPECT_EQ(testing::read_file(status), "0\n") << log();
 }
 
 }  // namespace
