@@ -2,6 +2,7 @@
 
 #include "platform/atomic_write.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -36,10 +38,20 @@ std::optional<FileId> file_id(const fs::path& path, bool follow = true) {
   return FileId{info.st_dev, info.st_ino};
 }
 
-// Files under /proc tell no size: read to the end.
+// Files under /proc tell no size: read to the end. A process that ends meanwhile makes
+// the read fail (ESRCH), and what was read so far is all there is; a stream would throw.
 std::string read_proc_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got = 0; (got = ::read(file, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(file);
+  return text;
 }
 
 std::vector<std::string> command_line(const fs::path& process) {
@@ -190,11 +202,12 @@ class CodexSigns {
 
   bool runs_app(const fs::path& process) const {
     if (!app_) return false;
+    const auto executable = file_id(process / "exe");
+    if (!app_is_link_ && executable == app_) return true;
     const auto arguments = command_line(process);
-    if (!app_is_link_ && file_id(process / "exe") == app_) return true;
     if (!arguments.empty() && names_app(arguments[0], process)) return true;
-    return interpreter_ && file_id(process / "exe") == interpreter_->program &&
-           arguments.size() > interpreter_->script_word && names_app(arguments[interpreter_->script_word], process);
+    return interpreter_ && executable == interpreter_->program && arguments.size() > interpreter_->script_word &&
+           names_app(arguments[interpreter_->script_word], process);
   }
 
   // A command-line word names the app only as a path to it (relative to the process's
