@@ -1,5 +1,6 @@
 #include "cdp/session.hpp"
 
+#include "cdp/detail/command.hpp"
 #include "cdp/detail/evaluation_result.hpp"
 #include "cdp/detail/pending_table.hpp"
 #include "cdp/detail/reader.hpp"
@@ -11,7 +12,6 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/json/serialize.hpp>
 
 namespace tintorel::cdp {
 namespace {
@@ -54,14 +54,18 @@ CdpSession::CdpSession(std::shared_ptr<detail::Transport> transport, std::chrono
 CdpSession::~CdpSession() { transport_->abandon(); }
 
 asio::awaitable<Result<boost::json::value>> CdpSession::call(std::string method, boost::json::object params,
-                                                     std::chrono::milliseconds timeout) {
+                                                             std::chrono::milliseconds timeout) {
+  return send(detail::Command{.method = std::move(method), .params = std::move(params)}, timeout);
+}
+
+asio::awaitable<Result<boost::json::value>> CdpSession::send(detail::Command command,
+                                                             std::chrono::milliseconds timeout) {
   if (closed_->load()) co_return std::unexpected(std::string("CDP session is closed"));
   const std::uint64_t id = next_id_.fetch_add(1);
   auto slot = pending_->add(id, co_await asio::this_coro::executor);
 
-  std::string frame = boost::json::serialize(
-      boost::json::object{{"id", id}, {"method", method}, {"params", std::move(params)}});
-  if (auto sent = co_await transport_->write_text(std::move(frame), timeout); !sent) {
+  const std::string method = command.method;
+  if (auto sent = co_await transport_->write_text(detail::command_text(id, std::move(command)), timeout); !sent) {
     pending_->remove(id);
     co_return std::unexpected("CDP send failed: " + sent.error());
   }
@@ -80,20 +84,22 @@ std::chrono::milliseconds CdpSession::timeout_for(std::string_view text) const {
 
 asio::awaitable<Result<boost::json::value>> CdpSession::evaluate(std::string expression) {
   const auto timeout = timeout_for(expression);
-  boost::json::object params{{"expression", std::move(expression)},
-                             {"awaitPromise", true},
-                             {"returnByValue", true},
-                             {"userGesture", false}};
-  auto reply = co_await call("Runtime.evaluate", std::move(params), timeout);
+  detail::Command command{
+      .method = "Runtime.evaluate",
+      .params = boost::json::object{{"awaitPromise", true}, {"returnByValue", true}, {"userGesture", false}},
+      .script_param = "expression",
+      .script = std::move(expression)};
+  auto reply = co_await send(std::move(command), timeout);
   if (!reply) co_return std::unexpected(std::move(reply.error()));
   co_return detail::evaluation_result(*reply);
 }
 
 asio::awaitable<Result<boost::json::value>> CdpSession::add_script_on_new_document(std::string source, bool run_now) {
   const auto timeout = timeout_for(source);
-  boost::json::object params{{"source", std::move(source)}};
-  if (run_now) params["runImmediately"] = true;
-  co_return co_await call("Page.addScriptToEvaluateOnNewDocument", std::move(params), timeout);
+  detail::Command command{.method = "Page.addScriptToEvaluateOnNewDocument", .script_param = "source",
+                          .script = std::move(source)};
+  if (run_now) command.params["runImmediately"] = true;
+  co_return co_await send(std::move(command), timeout);
 }
 
 asio::awaitable<Result<void>> CdpSession::remove_script_on_new_document(std::string identifier) {

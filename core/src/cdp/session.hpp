@@ -18,6 +18,7 @@
 namespace tintorel::cdp {
 
 namespace detail {
+struct Command;
 class PendingTable;
 class Transport;
 }  // namespace detail
@@ -61,6 +62,7 @@ class CdpSession {
   bool is_closed() const { return closed_->load(); }
 
  private:
+  Task<Result<boost::json::value>> send(detail::Command command, std::chrono::milliseconds timeout);
   std::chrono::milliseconds timeout_for(std::string_view text) const;
 
   std::shared_ptr<detail::Transport> transport_;

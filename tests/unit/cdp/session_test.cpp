@@ -65,13 +65,19 @@ TEST_F(SessionTest, CommandsAreFramedWithIdsFromOne) {
   ASSERT_TRUE(session);
   EXPECT_EQ(shown(call(*session, "Browser.getVersion")), "{}");
   EXPECT_EQ(shown(run_task(runtime, session->evaluate("1+1"))), "null");
+  EXPECT_EQ(shown(run_task(runtime, session->add_script_on_new_document("a = \"\\\n\""))), "{}");
+  EXPECT_EQ(shown(run_task(runtime, session->add_script_on_new_document("b", true))), "{}");
   const auto commands = peer.commands();
-  ASSERT_EQ(commands.size(), 3u);
+  ASSERT_EQ(commands.size(), 5u);
   EXPECT_EQ(boost::json::serialize(commands[0]), R"({"id":1,"method":"Page.enable","params":{}})");
   EXPECT_EQ(boost::json::serialize(commands[1]), R"({"id":2,"method":"Browser.getVersion","params":{}})");
   EXPECT_EQ(boost::json::serialize(commands[2]),
             R"({"id":3,"method":"Runtime.evaluate","params":{"expression":"1+1","awaitPromise":true,)"
             R"("returnByValue":true,"userGesture":false}})");
+  EXPECT_EQ(boost::json::serialize(commands[3]),
+            R"({"id":4,"method":"Page.addScriptToEvaluateOnNewDocument","params":{"source":"a = \"\\\n\""}})");
+  EXPECT_EQ(boost::json::serialize(commands[4]),
+            R"({"id":5,"method":"Page.addScriptToEvaluateOnNewDocument","params":{"source":"b","runImmediately":true}})");
 }
 
 TEST_F(SessionTest, ErrorRepliesAndRepliesWithoutResult) {
