@@ -109,6 +109,11 @@ asio::awaitable<Result<void>> Transport::handshake(std::string url,
   auto endpoints = co_await resolve(resolvable(address->host), address->port, limit);
   if (!endpoints) co_return failed(endpoints.error());
   if (auto [error, _] = co_await tcp.async_connect(*endpoints, use_tuple); error) co_return failed(error);
+  // A command's last segment goes out at once, not after the page acknowledges the
+  // segments before it (which a delayed acknowledgement holds back for up to 40 ms).
+  // Without it the session still works, only slower.
+  boost::system::error_code no_delay_error;
+  tcp.socket().set_option(asio::ip::tcp::no_delay(true), no_delay_error);
   // The standard client handshake: no subprotocol and no Origin, which Chromium refuses.
   const std::string host = address->host + ":" + address->port;
   if (auto [error] = co_await socket_.async_handshake(host, address->path, use_tuple); error) {
