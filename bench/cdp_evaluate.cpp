@@ -1,17 +1,24 @@
-// Round trip of Runtime.evaluate with large expressions through our DevTools client.
+// Round trip of Runtime.evaluate through our DevTools client: with large expressions,
+// and with the largest built-in theme's apply payload as the engine sends it.
 // Needs a page: TINTOREL_BENCH_WS_URL=ws://127.0.0.1:…/devtools/page/…
 // bench/evaluate_roundtrip.mjs starts Chromium, runs this beside puppeteer-core and a
-// raw `ws` client on the same page, and prints the ratios.
+// raw `ws` client on the same page, and prints the ratios. It gets the payload for the
+// other clients from `cdp_evaluate --print-theme-payload`.
 #include "cdp/session.hpp"
 #include "runtime/task.hpp"
 #include "runtime/runtime.hpp"
+
+#include "theme_fixture.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,7 +32,14 @@ T wait(Runtime& runtime, Task<T> task) {
 // 'xxx…x'.length: exactly `size` bytes; the page answers with a small number.
 std::string expression_of(std::size_t size) { return "'" + std::string(size - 9, 'x') + "'.length"; }
 
-void evaluate_round_trip(benchmark::State& state) {
+std::string largest_theme_payload() {
+  const auto themes = testing::rendered_builtin_themes();
+  const auto largest = std::ranges::max_element(
+      themes, {}, [](const inject::RenderedTheme& theme) { return theme.payload.size(); });
+  return largest->payload;
+}
+
+void time_round_trips(benchmark::State& state, const std::string& expression) {
   const char* url = std::getenv("TINTOREL_BENCH_WS_URL");
   if (url == nullptr) {
     state.SkipWithError("set TINTOREL_BENCH_WS_URL to a page's WebSocket URL (bench/evaluate_roundtrip.mjs does)");
@@ -39,7 +53,12 @@ void evaluate_round_trip(benchmark::State& state) {
     state.SkipWithError(session.error().c_str());
     return;
   }
-  const std::string expression = expression_of(static_cast<std::size_t>(state.range(0)));
+  // Not timed, like the other clients' first round: the page sets up a new session's
+  // evaluation state on its first Runtime.evaluate.
+  if (auto warm_up = wait(runtime, (*session)->evaluate(expression)); !warm_up) {
+    state.SkipWithError(warm_up.error().c_str());
+    return;
+  }
   for (auto _ : state) {
     auto value = wait(runtime, (*session)->evaluate(expression));
     if (!value) {
@@ -48,9 +67,15 @@ void evaluate_round_trip(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(value);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * expression.size()));
   wait(runtime, (*session)->close());
 }
+
+void evaluate_round_trip(benchmark::State& state) {
+  time_round_trips(state, expression_of(static_cast<std::size_t>(state.range(0))));
+}
+
+void evaluate_theme_payload(benchmark::State& state) { time_round_trips(state, largest_theme_payload()); }
 
 BENCHMARK(evaluate_round_trip)
     ->Arg(1'000'000)
@@ -58,7 +83,17 @@ BENCHMARK(evaluate_round_trip)
     ->Arg(30'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(evaluate_theme_payload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--print-theme-payload") {
+    std::cout << largest_theme_payload();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

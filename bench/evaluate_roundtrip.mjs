@@ -1,11 +1,12 @@
-// Runtime.evaluate round trip with 1, 10 and 30 MB expressions against Debian's headless
-// Chromium: our client (the cdp_evaluate benchmark), puppeteer-core (connected to the
-// same Chromium) and a minimal client on the `ws` package, in one run, on one page.
-// Prints the median of each and our ratios to the other two (goal: <= 1.0 and <= 1.1).
+// Runtime.evaluate round trip with 1, 10 and 30 MB expressions and with the largest
+// built-in theme's apply payload, against Debian's headless Chromium: our client (the
+// cdp_evaluate benchmark), puppeteer-core (connected to the same Chromium) and a minimal
+// client on the `ws` package, in one run, on one page. Prints the median of each and our
+// ratios to the other two (goal: <= 0.9 against puppeteer-core at every size).
 //
 //   node bench/evaluate_roundtrip.mjs [--build=build/release] [--quick]
 //
-// --quick: 1 MB only, few rounds (a smoke run for CI).
+// --quick: 1 MB and the theme only, few rounds (a smoke run for CI).
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -17,14 +18,18 @@ const args = process.argv.slice(2);
 const quick = args.includes('--quick');
 const build = (args.find((a) => a.startsWith('--build=')) || '--build=build/release').slice('--build='.length);
 const MB = 1_000_000;
-const plan = quick ? [{ size: 1 * MB, rounds: 3 }] : [
-  { size: 1 * MB, rounds: 15 },
-  { size: 10 * MB, rounds: 7 },
-  { size: 30 * MB, rounds: 5 },
-];
+const ourBenchmark = path.join(build, 'bench', 'cdp_evaluate');
 
 // 'xxx…x'.length, exactly `size` bytes, as the C++ benchmark builds it.
 const expressionOf = (size) => "'" + 'x'.repeat(size - 9) + "'.length";
+const sized = (size, rounds) =>
+  ({ label: `${size / MB} MB`, expression: expressionOf(size), filter: `evaluate_round_trip/${size}/`, rounds });
+const themePayload = execFileSync(ourBenchmark, ['--print-theme-payload'], { maxBuffer: 16 * MB }).toString();
+const theme = (rounds) => ({
+  label: `theme ${Math.round(Buffer.byteLength(themePayload) / 1000)} kB`, expression: themePayload,
+  filter: 'evaluate_theme_payload', rounds,
+});
+const plan = quick ? [sized(1 * MB, 3), theme(3)] : [sized(1 * MB, 15), sized(10 * MB, 7), sized(30 * MB, 5), theme(15)];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const evaluateParams = (expression) => ({ expression, awaitPromise: true, returnByValue: true, userGesture: false });
 
@@ -92,10 +97,10 @@ async function puppeteerClient(port) {
   };
 }
 
-// One timed round of our client: the cdp_evaluate benchmark, one iteration of one size.
-function ourRound(pageUrl, size) {
-  const output = execFileSync(path.join(build, 'bench', 'cdp_evaluate'), [
-    `--benchmark_filter=evaluate_round_trip/${size}/`, '--benchmark_min_time=0.0001', '--benchmark_format=json',
+// One timed round of our client: one iteration of one of the cdp_evaluate benchmarks.
+function ourRound(pageUrl, filter) {
+  const output = execFileSync(ourBenchmark, [
+    `--benchmark_filter=${filter}`, '--benchmark_min_time=0.0001', '--benchmark_format=json',
   ], { env: { ...process.env, TINTOREL_BENCH_WS_URL: pageUrl }, maxBuffer: 16 * 1024 * 1024 });
   const [run] = JSON.parse(output).benchmarks;
   if (run.error_occurred) throw new Error(run.error_message);
@@ -112,17 +117,16 @@ async function timedMs(once) {
 // round, so that each sees the same conditions.
 async function measure(pageUrl, raw, pptr) {
   const results = [];
-  for (const { size, rounds } of plan) {
-    const expression = expressionOf(size);
+  for (const { label, expression, filter, rounds } of plan) {
     await raw.evaluate(expression); // warm-up, not counted
     await pptr.evaluate(expression);
     const times = { ours: [], pptr: [], raw: [] };
     for (let i = 0; i < rounds; i++) {
-      times.ours.push(ourRound(pageUrl, size));
+      times.ours.push(ourRound(pageUrl, filter));
       times.pptr.push(await timedMs(() => pptr.evaluate(expression)));
       times.raw.push(await timedMs(() => raw.evaluate(expression)));
     }
-    results.push({ size, ours: median(times.ours), pptr: median(times.pptr), raw: median(times.raw) });
+    results.push({ label, ours: median(times.ours), pptr: median(times.pptr), raw: median(times.raw) });
   }
   return results;
 }
@@ -138,9 +142,9 @@ try {
   await pptr.close();
 
   console.log('Runtime.evaluate round trip, median ms (Chromium headless, one page, clients taking turns)');
-  console.log('size     tintorel  puppeteer-core        ws  vs puppeteer   vs ws');
-  for (const { size, ours, pptr, raw } of results) {
-    console.log([`${size / MB} MB`.padEnd(8), ours.toFixed(1).padStart(8), pptr.toFixed(1).padStart(14),
+  console.log('size           tintorel  puppeteer-core        ws  vs puppeteer   vs ws');
+  for (const { label, ours, pptr, raw } of results) {
+    console.log([label.padEnd(14), ours.toFixed(1).padStart(8), pptr.toFixed(1).padStart(14),
       raw.toFixed(1).padStart(8), `${(ours / pptr).toFixed(2)}x`.padStart(12), `${(ours / raw).toFixed(2)}x`.padStart(7)]
       .join('  '));
   }

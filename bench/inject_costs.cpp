@@ -12,8 +12,6 @@
 #include "inject/page_scripts.hpp"
 #include "inject/script_templates.hpp"
 #include "inject/theme_payload.hpp"
-#include "package/theme_package.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
 
 #include "codex_standin.hpp"
 #include "run_task.hpp"
@@ -23,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <thread>
@@ -76,24 +73,6 @@ Busy least_busy_time(Runtime& runtime, cdp::CdpSession& session, std::chrono::se
   return least;
 }
 
-// The built-in themes as the build packed them, by file name.
-std::vector<inject::RenderedTheme> builtin_themes() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(*app::builtin_themes_dir())) {
-    if (entry.path().extension() == ".tintorel") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<inject::RenderedTheme> themes;
-  for (const auto& file : files) {
-    const auto package = package::load_theme_package(file);
-    if (!package) throw std::runtime_error(package.error());
-    auto rendered = inject::render_theme(*package);
-    if (!rendered) throw std::runtime_error(rendered.error());
-    themes.push_back(std::move(*rendered));
-  }
-  return themes;
-}
-
 void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t port) {
   auto session = run_task(runtime, cdp::CdpSession::connect(target, 10s));
   if (!session) throw std::runtime_error(session.error());
@@ -114,7 +93,7 @@ void idle_cost(Runtime& runtime, const cdp::CdpTarget& target, std::uint16_t por
     run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
   };
   themed_cost({.record = testing::dusk_theme(1), .payload = testing::dusk_payload(1)});
-  for (const auto& theme : builtin_themes()) themed_cost(theme);
+  for (const auto& theme : testing::rendered_builtin_themes()) themed_cost(theme);
   run_task(runtime, (*session)->close());
 }
 

@@ -1,10 +1,14 @@
 #include "theme_fixture.hpp"
 
 #include "inject/script_templates.hpp"
+#include "package/theme_package.hpp"
+#include "theme_catalog/builtin_themes_dir.hpp"
 #include "run_task.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <thread>
 
 namespace tintorel::testing {
@@ -22,6 +26,23 @@ std::string dusk_payload(std::uint32_t version) {
   auto payload = inject::render_apply_payload(dusk_theme(version), dusk_css, dusk_images());
   if (!payload) throw std::runtime_error(payload.error());
   return *payload;
+}
+
+std::vector<inject::RenderedTheme> rendered_builtin_themes() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(*app::builtin_themes_dir())) {
+    if (entry.path().extension() == ".tintorel") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<inject::RenderedTheme> themes;
+  for (const auto& file : files) {
+    const auto package = package::load_theme_package(file);
+    if (!package) throw std::runtime_error(package.error());
+    auto rendered = inject::render_theme(*package);
+    if (!rendered) throw std::runtime_error(rendered.error());
+    themes.push_back(std::move(*rendered));
+  }
+  return themes;
 }
 
 PageProbe::PageProbe(Runtime& runtime, const cdp::CdpTarget& target) : runtime_(runtime), target_(target) {

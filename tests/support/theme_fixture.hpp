@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cdp/session.hpp"
+#include "inject/theme_payload.hpp"
 #include "inject/theme_record.hpp"
 #include "runtime/runtime.hpp"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tintorel::testing {
 
@@ -25,6 +27,10 @@ inline constexpr const char* dusk_css = ".tintorel-codex-skin body { outline: 3p
 boost::json::object dusk_images();
 // The apply payload for dusk_theme(version).
 std::string dusk_payload(std::uint32_t version = 1);
+
+// The built-in themes as the build packed them, rendered as the engine sends them, by
+// file name.
+std::vector<inject::RenderedTheme> rendered_builtin_themes();
 
 // A test's own DevTools session to one page, for reading and poking its state.
 class PageProbe {
