@@ -39,7 +39,7 @@ using testing::run_task;
 
 constexpr std::chrono::milliseconds budget = 120s;
 // A slow step of a flow, long enough for the follower to come round twice meanwhile.
-constexpr std::chrono::milliseconds slow_step = 2 * ThemeFollower::period + 1s;
+constexpr std::chrono::milliseconds slow_step = 2 * monitor_period + 1s;
 
 class ThemeFollowerTest : public ::testing::Test {
  protected:
@@ -181,7 +181,7 @@ TEST_F(ThemeFollowerTest, TheMonitorKeepsReportingWhileTheFollowerWaitsOnAStalle
     return std::ranges::any_of(commands, [](const auto& command) { return command.at("method").as_string() == "Runtime.evaluate"; });
   })) << "the follower reaches the page";
   const std::size_t before = shell.events().size();
-  EXPECT_TRUE(eventually([&] { return shell.events().size() >= before + 2; }, 3 * ThemeFollower::period + 2s))
+  EXPECT_TRUE(eventually([&] { return shell.events().size() >= before + 2; }, 3 * monitor_period + 2s))
       << "a status every 2 s while the follower waits";
 }
 

@@ -14,19 +14,13 @@
 #include <boost/asio/use_awaitable.hpp>
 
 namespace tintorel::app {
-namespace {
-
-constexpr std::chrono::seconds pause_between_probes{2};
-
-}  // namespace
-
 Task<void> probe_forever(AppContext& context,
                                            std::function<Task<void>(CdpServerStatus)> report) {
   boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
   while (true) {
     CdpServerStatus status = co_await probe_status(context.monitor.port());
     co_await report(std::move(status));
-    pause.expires_after(pause_between_probes);
+    pause.expires_after(monitor_period);
     co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
   }
 }

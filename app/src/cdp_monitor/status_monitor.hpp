@@ -6,12 +6,17 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <chrono>
 #include <functional>
 
 namespace tintorel::app {
 
-// Probes the port in force, hands the status to `report`, sleeps 2 s, and again,
-// forever. Probes never overlap; a port change takes effect at the next probe.
+// How often the monitor looks at Codex: the pause between two probes of its DevTools
+// endpoint, and between two passes of the theme follower.
+inline constexpr std::chrono::seconds monitor_period{2};
+
+// Probes the port in force, hands the status to `report`, sleeps monitor_period, and
+// again, forever. Probes never overlap; a port change takes effect at the next probe.
 Task<void> probe_forever(AppContext& context,
                                            std::function<Task<void>(CdpServerStatus)> report);
 

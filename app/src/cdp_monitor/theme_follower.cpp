@@ -1,6 +1,8 @@
 #include "cdp_monitor/theme_follower.hpp"
 
 #include "cdp/target_list.hpp"
+#include "cdp_monitor/status_monitor.hpp"
+#include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "log/log.hpp"
@@ -24,7 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds listing_budget = 1200ms;
-constexpr std::chrono::milliseconds injection_budget = 120s;
 
 // The applied theme's payload, from its package in the library.
 Result<inject::RenderedTheme> render_applied(const AppPaths& paths, const std::string& theme_id) {
@@ -46,7 +47,7 @@ Task<Result<void>> bring_theme(AppContext& context, const std::string& theme_id,
   auto rendered = co_await context.runtime.run_blocking(std::move(render));
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
   log::info(log_targets::cdp_monitor, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record), pages.size());
-  auto injected = co_await inject::inject_theme_into(context.early_scripts, std::move(pages), injection_budget,
+  auto injected = co_await inject::inject_theme_into(context.early_scripts, std::move(pages), inject::inject_budget,
                                                      std::move(rendered->payload), rendered->record);
   if (!injected) co_return std::unexpected(std::move(injected.error()));
   co_return Result<void>();
@@ -101,7 +102,7 @@ Task<void> run_theme_follower(AppContext& context) {
   boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
   while (true) {
     co_await follower.follow(context, context.monitor.status());
-    pause.expires_after(ThemeFollower::period);
+    pause.expires_after(monitor_period);
     co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
   }
 }

@@ -18,7 +18,6 @@ namespace tintorel::app {
 // was themed but could not be held, is tried again after a pause, never at every pass.
 class ThemeFollower {
  public:
-  static constexpr std::chrono::seconds period{2};
   static constexpr std::chrono::seconds retry_pause{30};
 
   // One pass over the pages of a status: holding the context's theme-change lock, themes
@@ -29,9 +28,9 @@ class ThemeFollower {
   std::map<std::string, std::chrono::steady_clock::time_point> retry_after_;  // by target id
 };
 
-// The follower's own task: a pass over the monitor's latest status every period, for
-// the life of the process. Injecting into a stalled page takes long; the monitor goes on
-// probing meanwhile.
+// The follower's own task: a pass over the monitor's latest status every
+// monitor_period, for the life of the process. Injecting into a stalled page takes long;
+// the monitor goes on probing meanwhile.
 Task<void> run_theme_follower(AppContext& context);
 
 }  // namespace tintorel::app

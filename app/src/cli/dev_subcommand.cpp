@@ -7,7 +7,7 @@
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
 #include "cli/usage_error.hpp"
-#include "commands/inject_budget.hpp"
+#include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "package/parse_package.hpp"
@@ -136,7 +136,7 @@ void reload(CommandLineApp& app, std::uint16_t port, const fs::path& folder, con
               << std::endl;
     return;
   }
-  auto outcome = app.wait_for(inject::reinject_theme(app.context().early_scripts, port, inject_budget,
+  auto outcome = app.wait_for(inject::reinject_theme(app.context().early_scripts, port, inject::inject_budget,
                                                      std::move(packed->rendered.payload), packed->rendered.record));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - save.seen).count();
   if (!outcome) {
@@ -161,7 +161,7 @@ int dev_subcommand(std::span<const std::string_view> words) {
   const std::uint16_t port = options->port.value_or(context.monitor.port());
   auto take_out = [&app, &context, port] {
     return report_page_outcomes(
-        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
+        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject::inject_budget)));
   };
 
   // Watched before the first pack, so that a save while the theme goes in is not missed.
@@ -175,12 +175,12 @@ int dev_subcommand(std::span<const std::string_view> words) {
     std::cerr << packed.error() << '\n';
     return exit_failure;
   }
-  auto targets = app.wait_for(cdp::list_codex_targets(port, inject_budget));
+  auto targets = app.wait_for(cdp::list_codex_targets(port, inject::inject_budget));
   if (!targets) {  // no page was reached: there is nothing to take out
     std::cerr << targets.error() << '\n';
     return exit_failure;
   }
-  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject_budget,
+  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject::inject_budget,
                                                          std::move(packed->rendered.payload), packed->rendered.record));
   const int status = report_page_outcomes(injected);
   // A failed start leaves no page themed, and neither does an interrupted one.

@@ -6,7 +6,7 @@
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
 #include "cli/usage_error.hpp"
-#include "commands/inject_budget.hpp"
+#include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
@@ -58,7 +58,7 @@ int preview_subcommand(std::span<const std::string_view> words) {
   const std::uint16_t port = options->port.value_or(context.monitor.port());
   auto take_out = [&app, &context, port] {
     return report_page_outcomes(
-        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject_budget)));
+        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject::inject_budget)));
   };
   if (options->off) return take_out();
 
@@ -72,12 +72,12 @@ int preview_subcommand(std::span<const std::string_view> words) {
     std::cerr << rendered.error() << '\n';
     return exit_failure;
   }
-  auto targets = app.wait_for(cdp::list_codex_targets(port, inject_budget));
+  auto targets = app.wait_for(cdp::list_codex_targets(port, inject::inject_budget));
   if (!targets) {  // no page was reached: there is nothing to take out
     std::cerr << targets.error() << '\n';
     return exit_failure;
   }
-  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject_budget,
+  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject::inject_budget,
                                                          std::move(rendered->payload), rendered->record));
   const int status = report_page_outcomes(injected);
   // A failed preview leaves no page themed, and neither does an interrupted one.

@@ -2,6 +2,7 @@
 
 #include "codex_config/codex_config_paths.hpp"
 #include "codex_config/write_codex_appearance.hpp"
+#include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
 #include "log/log.hpp"
@@ -12,7 +13,6 @@
 #include "theme_catalog/download_theme.hpp"
 #include "theme_catalog/local_themes.hpp"
 #include "commands/command_handlers.hpp"
-#include "commands/inject_budget.hpp"
 
 #include <fmt/format.h>
 
@@ -102,7 +102,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
   auto rendered = inject::render_theme(*package);
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
   if (report_step) report_step("Theming Codex's pages");
-  auto pages = co_await inject::inject_theme(context.early_scripts, port, inject_budget,
+  auto pages = co_await inject::inject_theme(context.early_scripts, port, inject::inject_budget,
                                              std::move(rendered->payload), std::move(rendered->record));
   if (!pages) {
     log::error(log_targets::commands, "CDP inject failed: {}", pages.error());

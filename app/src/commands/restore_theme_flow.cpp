@@ -3,7 +3,7 @@
 #include "codex_config/codex_config_paths.hpp"
 #include "codex_config/restore_codex_appearance.hpp"
 #include "commands/command_handlers.hpp"
-#include "commands/inject_budget.hpp"
+#include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "log/log.hpp"
 
@@ -57,7 +57,7 @@ Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter 
   if (!codex && config->appearance_changed) co_return std::unexpected(std::move(codex.error()));
 
   if (report_step) report_step("Taking the theme out of Codex's pages");
-  auto pages = co_await inject::remove_injected_theme(context.early_scripts, port, inject_budget);
+  auto pages = co_await inject::remove_injected_theme(context.early_scripts, port, inject::inject_budget);
   if (!pages) log::warn(log_targets::commands, "CDP remove after restore: {}", pages.error());
 
   auto forget = [&context] {
