@@ -1,6 +1,6 @@
 #include "authoring/headless_chromium.hpp"
 
-#include "cdp/detail/http_get.hpp"
+#include "cdp/target_list.hpp"
 #include "platform/launchable_file.hpp"
 #include "runtime/sleep.hpp"
 
@@ -47,9 +47,7 @@ std::uint16_t active_port(const std::filesystem::path& profile) {
 
 // The page target showing `url`, once the endpoint lists it.
 Task<std::optional<cdp::CdpTarget>> listed_page(std::uint16_t port, const std::string& url) {
-  auto reply = co_await cdp::detail::http_get(port, "/json/list", std::chrono::milliseconds(1500));
-  if (!reply || reply->status != 200) co_return std::nullopt;
-  auto targets = cdp::read_target_list(reply->body);
+  auto targets = co_await cdp::list_targets(port, std::chrono::milliseconds(1500));
   if (!targets) co_return std::nullopt;
   for (cdp::CdpTarget& target : *targets) {
     if (target.type == "page" && target.url.starts_with(url.substr(0, url.find('#')))) co_return std::move(target);

@@ -18,14 +18,9 @@ namespace asio = boost::asio;
 constexpr std::chrono::milliseconds request_limit{1500};
 constexpr std::chrono::milliseconds pause_between_attempts{350};
 
-asio::awaitable<Result<std::vector<CdpTarget>>> list_once(std::uint16_t port,
-                                                                            std::chrono::milliseconds limit) {
-  auto reply = co_await detail::http_get(port, "/json/list", limit);
-  if (!reply) co_return std::unexpected(std::move(reply.error()));
-  if (reply->status < 200 || reply->status > 299) {
-    co_return std::unexpected(fmt::format("HTTP {} {}", reply->status, reply->reason));
-  }
-  auto targets = read_target_list(reply->body);
+asio::awaitable<Result<std::vector<CdpTarget>>> list_codex_pages_once(std::uint16_t port,
+                                                                       std::chrono::milliseconds limit) {
+  auto targets = co_await list_targets(port, limit);
   if (!targets) co_return std::unexpected(std::move(targets.error()));
   std::erase_if(*targets, [](const CdpTarget& target) { return !is_codex_page(target); });
   if (targets->empty()) co_return std::unexpected(std::string("no app:// page targets"));
@@ -33,6 +28,15 @@ asio::awaitable<Result<std::vector<CdpTarget>>> list_once(std::uint16_t port,
 }
 
 }  // namespace
+
+asio::awaitable<Result<std::vector<CdpTarget>>> list_targets(std::uint16_t port, std::chrono::milliseconds limit) {
+  auto reply = co_await detail::http_get(port, "/json/list", limit);
+  if (!reply) co_return std::unexpected(std::move(reply.error()));
+  if (reply->status < 200 || reply->status > 299) {
+    co_return std::unexpected(fmt::format("HTTP {} {}", reply->status, reply->reason));
+  }
+  co_return read_target_list(reply->body);
+}
 
 asio::awaitable<Result<std::vector<CdpTarget>>> list_codex_targets(
     std::uint16_t port, std::chrono::milliseconds timeout) {
@@ -44,7 +48,7 @@ asio::awaitable<Result<std::vector<CdpTarget>>> list_codex_targets(
   asio::steady_timer pause(co_await asio::this_coro::executor);
   // Neither an attempt nor a pause runs past the deadline.
   while (time_left() > std::chrono::milliseconds::zero()) {
-    auto targets = co_await list_once(port, std::min(request_limit, time_left()));
+    auto targets = co_await list_codex_pages_once(port, std::min(request_limit, time_left()));
     if (targets) co_return std::move(*targets);
     last_error = std::move(targets.error());
     pause.expires_after(std::min(pause_between_attempts, time_left()));

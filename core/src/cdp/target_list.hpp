@@ -14,6 +14,10 @@
 
 namespace tintorel::cdp {
 
+// Every target http://127.0.0.1:{port}/json/list names, from one request within `limit`.
+// The error is the transport's text, "HTTP {status} {reason}" or the list reader's text.
+Task<Result<std::vector<CdpTarget>>> list_targets(std::uint16_t port, std::chrono::milliseconds limit);
+
 // Asks http://127.0.0.1:{port}/json/list for Codex's renderer pages until some are
 // found or `timeout` has passed: each request limited to 1.5 s, 350 ms between
 // attempts, and none of it past the time-out, so a listing takes at most `timeout`
