@@ -1,7 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { translate } from "./translate";
 import { LOCALES, localeFromStored } from "./locale";
+import { deDE } from "./messages/de_de";
 import { enUS } from "./messages/en_us";
+import { esES } from "./messages/es_es";
+import { jaJP } from "./messages/ja_jp";
+import { koKR } from "./messages/ko_kr";
+import { zhHans } from "./messages/zh_hans";
+import { zhHant } from "./messages/zh_hant";
 
 describe("translate", () => {
   it("looks texts up in the chosen language", () => {
@@ -17,11 +23,13 @@ describe("translate", () => {
     }
   });
 
-  it("has a non-empty text for all 75 keys in all seven languages, the product name unchanged", () => {
-    const keys = Object.keys(enUS);
-    expect(keys).toHaveLength(75);
+  it.each(Object.entries({ zhHans, zhHant, jaJP, koKR, deDE, esES }))("%s has the English keys, no more, no less", (_, messages) => {
+    expect(Object.keys(messages).sort()).toEqual(Object.keys(enUS).sort());
+  });
+
+  it("has a non-empty text for every key in every language, the product name unchanged", () => {
     for (const locale of LOCALES) {
-      for (const key of keys) expect(translate(locale, key).trim(), `${locale} ${key}`).not.toBe("");
+      for (const key of Object.keys(enUS)) expect(translate(locale, key).trim(), `${locale} ${key}`).not.toBe("");
       expect(translate(locale, "app.name")).toBe("Tintorel");
       expect(translate(locale, "install.hint")).toMatch(/\.tintorel.*30 ?MB/);
       expect(translate(locale, "settings.cdp.port.invalid")).toMatch(/1024.*65535/);

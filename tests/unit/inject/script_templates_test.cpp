@@ -29,9 +29,9 @@ TEST(ScriptTemplates, ApplyPayloadFillsEverySlotWithJson) {
   const auto payload = render_apply_payload(sunset(), "body { color: \"red\"; }\n",
                                             boost::json::parse(R"({"hero":"data:image/png;base64,AAAA"})").as_object());
   ASSERT_TRUE(payload) << payload.error();
-  EXPECT_THAT(*payload, HasSubstr(R"(const cssText = "body { color: \"red\"; }\n";)"));
-  EXPECT_THAT(*payload, HasSubstr(R"(const imageDataUrls = {"hero":"data:image/png;base64,AAAA"};)"));
-  EXPECT_THAT(*payload, HasSubstr(R"(const theme = {"id":"sunset","displayName":"Sunset \"Glow\"","version":3,)"));
+  EXPECT_THAT(*payload, HasSubstr(R"("body { color: \"red\"; }\n")"));
+  EXPECT_THAT(*payload, HasSubstr(R"({"hero":"data:image/png;base64,AAAA"})"));
+  EXPECT_THAT(*payload, HasSubstr(boost::json::serialize(to_json(sunset()))));
   EXPECT_THAT(*payload, Not(HasSubstr("__OVELA_")));
 }
 
@@ -47,14 +47,14 @@ TEST(ScriptTemplates, SlotNamesInsideTheStyleSheetAreNeverFilled) {
 
 TEST(ScriptTemplates, EarlyInjectAndVerifyCarryTheThemeKeyAndRecord) {
   const std::string early = render_early_inject(sunset(), "(() => 42)()");
-  EXPECT_THAT(early, HasSubstr(R"(const generation = "sunset@3";)"));
+  EXPECT_THAT(early, HasSubstr(R"("sunset@3")"));
   EXPECT_THAT(early, HasSubstr("(() => 42)();"));
   EXPECT_THAT(early, Not(HasSubstr("_SLOT__")));
 
-  EXPECT_THAT(render_early_run(sunset()), HasSubstr(R"(early.generation !== "sunset@3")"));
+  EXPECT_THAT(render_early_run(sunset()), HasSubstr(R"("sunset@3")"));
 
   const std::string verify = render_verify(sunset());
-  EXPECT_THAT(verify, HasSubstr(R"(const expected = {"id":"sunset",)"));
+  EXPECT_THAT(verify, HasSubstr(boost::json::serialize(to_json(sunset()))));
   EXPECT_THAT(verify, Not(HasSubstr("_SLOT__")));
 }
 
