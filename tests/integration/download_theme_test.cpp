@@ -110,11 +110,11 @@ TEST_F(DownloadThemeTest, APackageOfAnotherIdThanItsCatalogEntryIsRefused) {
   server.route("/nice.tintorel", Route{.body = package_text("mytheme", 9, "Not nice")});
   write_file(user / "mytheme-1.tintorel", package_text("mytheme", 1, "Mine"));
   const std::string url = server.url("/nice.tintorel");
-  app::process_catalog_memory_cache().put(std::make_shared<const catalog::RemoteCatalogCache>(catalog::RemoteCatalogCache{
-      .fetched_at = 0, .entries = {{.theme_id = "nice", .display_name = "Nice", .theme_url = url}}}));
   RecordingShell shell;
   ScriptedLauncher launcher{std::unexpected(std::string("Codex executable not found"))};
   app::AppContext context{runtime, shell, launcher, paths, app::default_cdp_port};
+  context.catalog_memory.put(std::make_shared<const catalog::RemoteCatalogCache>(catalog::RemoteCatalogCache{
+      .fetched_at = 0, .entries = {{.theme_id = "nice", .display_name = "Nice", .theme_url = url}}}));
 
   const struct {
     const char* command;
@@ -134,7 +134,6 @@ TEST_F(DownloadThemeTest, APackageOfAnotherIdThanItsCatalogEntryIsRefused) {
   }
   EXPECT_EQ(server.requests("/nice.tintorel"), 2);
   EXPECT_TRUE(launcher.requested_ports().empty());
-  app::process_catalog_memory_cache().clear();
 }
 
 }  // namespace

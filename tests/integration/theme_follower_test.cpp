@@ -58,7 +58,7 @@ class ThemeFollowerTest : public ::testing::Test {
   }
 
   inject::RenderedTheme rendered(const std::string& theme_id) {
-    const auto row = find_local_theme(context.paths, builtin_themes_dir(), theme_id, process_summary_cache());
+    const auto row = find_local_theme(context.paths, builtin_themes_dir(), theme_id, context.summaries);
     if (!row) throw std::runtime_error("no built-in theme " + theme_id);
     const auto package = package::load_theme_package(row->location);
     if (!package) throw std::runtime_error(package.error());

@@ -28,8 +28,9 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds listing_budget = 1200ms;
 
 // The applied theme's payload, from its package in the library.
-Result<inject::RenderedTheme> render_applied(const AppPaths& paths, const std::string& theme_id) {
-  const auto row = find_local_theme(paths, builtin_themes_dir(), theme_id, process_summary_cache());
+Result<inject::RenderedTheme> render_applied(const AppPaths& paths, SummaryCache& summaries,
+                                             const std::string& theme_id) {
+  const auto row = find_local_theme(paths, builtin_themes_dir(), theme_id, summaries);
   if (!row) return std::unexpected("theme `" + theme_id + "` is not in the library");
   const auto package = package::load_theme_package(row->location);
   if (!package) return std::unexpected(package.error());
@@ -43,7 +44,7 @@ std::set<std::string> held_pages(inject::EarlyScriptRegistry& registry) {
 
 // Renders the applied theme and themes the pages with it.
 Task<Result<void>> bring_theme(AppContext& context, const std::string& theme_id, std::vector<cdp::CdpTarget> pages) {
-  auto render = [&paths = context.paths, theme_id] { return render_applied(paths, theme_id); };
+  auto render = [&context, theme_id] { return render_applied(context.paths, context.summaries, theme_id); };
   auto rendered = co_await context.runtime.run_blocking(std::move(render));
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
   log::info(log_targets::cdp_monitor, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record), pages.size());

@@ -29,7 +29,7 @@ int download_subcommand(std::span<const std::string_view> words) {
   CommandLineApp app;
   DownloadProgress progress;
   AppContext& context = app.context();
-  auto installed = app.wait_for(download_theme(context.runtime, context.paths, process_summary_cache(),
+  auto installed = app.wait_for(download_theme(context.runtime, context.paths, context.summaries,
                                                std::string(words[0]), progress.callback()));
   progress.finish();
   if (!installed) {

@@ -26,7 +26,7 @@ Task<Result<std::filesystem::path>> package_file_for(AppContext& context, const 
                                                      const std::optional<std::string>& theme_url,
                                                      const StepReporter& report_step) {
   auto find = [&context, &theme_id] {
-    return find_local_theme(context.paths, builtin_themes_dir(), theme_id, process_summary_cache());
+    return find_local_theme(context.paths, builtin_themes_dir(), theme_id, context.summaries);
   };
   const auto installed = co_await context.runtime.run_blocking(std::move(find));
   std::error_code error;
@@ -43,7 +43,7 @@ Task<Result<std::filesystem::path>> package_file_for(AppContext& context, const 
   // The package must be the theme asked for: another id would go into the library and
   // replace that theme's files.
   std::vector<std::string> expected_ids(1, theme_id);
-  auto downloaded = co_await download_theme(context.runtime, context.paths, process_summary_cache(), url,
+  auto downloaded = co_await download_theme(context.runtime, context.paths, context.summaries, url,
                                             http::Progress(), std::move(expected_ids));
   if (!downloaded) co_return std::unexpected(std::move(downloaded.error()));
   co_return std::filesystem::path(downloaded->location);

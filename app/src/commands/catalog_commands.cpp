@@ -12,10 +12,10 @@ Task<CommandResult> fetch_remote_theme_catalog(AppContext& context, const Argume
   const auto force = arguments.optional<bool>("force");
   if (!force) co_return std::unexpected(force.error());
 
-  const CatalogLibrary library{context.paths, context.settings, builtin_themes_dir(), process_summary_cache()};
+  const CatalogLibrary library{context.paths, context.settings, builtin_themes_dir(), context.summaries};
   const CatalogIndexRequest request{
       .url = catalog_url(), .force = force->value_or(false), .now = std::chrono::system_clock::now()};
-  auto rows = co_await fetch_remote_catalog(context.runtime, library, process_catalog_memory_cache(), request);
+  auto rows = co_await fetch_remote_catalog(context.runtime, library, context.catalog_memory, request);
   if (!rows) co_return std::unexpected(CommandError::failed(std::move(rows.error())));
   co_return to_json(*rows);
 }
@@ -35,8 +35,8 @@ Task<CommandResult> download_theme(AppContext& context, const Arguments& argumen
 
   // The page downloads what a card of the fetched catalog offers: the package must be
   // that entry's theme.
-  std::vector<std::string> expected_ids = process_catalog_memory_cache().ids_serving(*url);
-  auto installed = co_await download_theme(context.runtime, context.paths, process_summary_cache(), std::move(*url),
+  std::vector<std::string> expected_ids = context.catalog_memory.ids_serving(*url);
+  auto installed = co_await download_theme(context.runtime, context.paths, context.summaries, std::move(*url),
                                            http::Progress(), std::move(expected_ids));
   if (!installed) co_return std::unexpected(CommandError::failed(std::move(installed.error())));
   co_return to_json(*installed);

@@ -15,7 +15,7 @@ namespace tintorel::app {
 Task<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments&) {
   auto list = [&context] {
     const auto applied = context.settings.load().applied_theme_id;
-    return to_json(list_local_themes(context.paths, builtin_themes_dir(), applied, process_summary_cache()));
+    return to_json(list_local_themes(context.paths, builtin_themes_dir(), applied, context.summaries));
   };
   co_return co_await context.runtime.run_blocking(std::move(list));
 }
@@ -27,8 +27,8 @@ Task<CommandResult> install_theme(AppContext& context, const Arguments& argument
   auto content = arguments.required<std::string>("content");
   if (!content) co_return std::unexpected(content.error());
 
-  auto install = [&paths = context.paths, content = std::move(*content)] {
-    return install_package_bytes(paths, content, process_summary_cache());
+  auto install = [&paths = context.paths, &summaries = context.summaries, content = std::move(*content)] {
+    return install_package_bytes(paths, content, summaries);
   };
   auto installed = co_await context.runtime.run_blocking(std::move(install));
   if (!installed) co_return std::unexpected(CommandError::failed(std::move(installed.error())));
@@ -42,7 +42,7 @@ Task<CommandResult> delete_theme(AppContext& context, const Arguments& arguments
   if (!theme_id) co_return std::unexpected(theme_id.error());
 
   auto remove = [&context, id = *theme_id] {
-    return delete_installed_theme(context.paths, context.settings, builtin_themes_dir(), id, process_summary_cache());
+    return delete_installed_theme(context.paths, context.settings, builtin_themes_dir(), id, context.summaries);
   };
   auto deleted = co_await context.runtime.run_blocking(std::move(remove));
   if (!deleted) co_return std::unexpected(CommandError::failed(std::move(deleted.error())));

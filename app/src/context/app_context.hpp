@@ -8,6 +8,8 @@
 #include "state/app_paths.hpp"
 #include "state/cdp_monitor_state.hpp"
 #include "state/settings_store.hpp"
+#include "theme_catalog/catalog_memory_cache.hpp"
+#include "theme_catalog/summary_cache.hpp"
 
 namespace tintorel::app {
 
@@ -36,6 +38,11 @@ struct AppContext {
   // follower reads the applied theme only once it holds this: a restore that clears the
   // record before letting go leaves it nothing to bring back.
   AsyncLock theme_change;
+  // The library's package summaries, kept while their files are unchanged.
+  SummaryCache summaries;
+  // The remote catalog last fetched, for the page's next listing and for checking a
+  // download against the entry that named it.
+  CatalogMemoryCache catalog_memory;
 };
 
 }  // namespace tintorel::app

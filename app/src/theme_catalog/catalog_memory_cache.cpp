@@ -26,9 +26,4 @@ std::vector<std::string> CatalogMemoryCache::ids_serving(std::string_view theme_
 
 void CatalogMemoryCache::clear() { put(nullptr); }
 
-CatalogMemoryCache& process_catalog_memory_cache() {
-  static CatalogMemoryCache cache;
-  return cache;
-}
-
 }  // namespace tintorel::app

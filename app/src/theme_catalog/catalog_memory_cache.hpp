@@ -27,7 +27,4 @@ class CatalogMemoryCache {
   std::shared_ptr<const catalog::RemoteCatalogCache> catalog_;
 };
 
-// The cache of this process, shared by every command.
-CatalogMemoryCache& process_catalog_memory_cache();
-
 }  // namespace tintorel::app

@@ -52,9 +52,4 @@ void SummaryCache::forget_others_in(const std::filesystem::path& folder,
   });
 }
 
-SummaryCache& process_summary_cache() {
-  static SummaryCache cache;
-  return cache;
-}
-
 }  // namespace tintorel::app

@@ -39,7 +39,4 @@ class SummaryCache {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// The cache of this process, shared by every command.
-SummaryCache& process_summary_cache();
-
 }  // namespace tintorel::app
