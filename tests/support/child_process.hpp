@@ -1,34 +1,34 @@
 #pragma once
 
+#include "platform/child_process.hpp"
+
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tintorel::testing {
 
-// A program running in the background in its own process group, its output appended
-// to `log`. The whole group is stopped (SIGTERM, then SIGKILL after 5 s) when the
-// object goes.
+// The program's ChildProcess for tests: `argv` starts with the program, a failed start
+// throws, and the whole group gets 5 s to end before it is killed when the object goes.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& log);
-  ~ChildProcess();
+  ~ChildProcess() { stop(); }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return static_cast<pid_t>(process_->id()); }
   // False once the program has ended.
-  bool running();
+  bool running() { return process_->running(); }
   // Stops the group as the destructor does; the program's exit status, or -1 when it
   // was killed by a signal.
   int stop();
 
  private:
-  pid_t pid_;
-  bool ended_ = false;
-  int status_ = 0;
+  std::unique_ptr<platform::ChildProcess> process_;
 };
 
 }  // namespace tintorel::testing

@@ -20,7 +20,9 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::filesystem:
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  // Opened in the child for the program: with close-on-exec the program would start
+  // without a standard output, and the next file it opened would take its place.
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&files, 1, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -31,7 +33,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::filesystem:
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t id = 0;
-  const int error = posix_spawn(&id, program.c_str(), &files, &attributes, argv.data(), environ);
+  const int error = posix_spawnp(&id, program.c_str(), &files, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) return std::unexpected(std::string(std::strerror(error)));
@@ -39,20 +41,25 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::start(const std::filesystem:
 }
 
 bool ChildProcess::running() {
-  int status = 0;
-  if (!ended_ && ::waitpid(static_cast<pid_t>(id_), &status, WNOHANG) == id_) ended_ = true;
+  if (!ended_ && ::waitpid(static_cast<pid_t>(id_), &status_, WNOHANG) == id_) ended_ = true;
   return !ended_;
 }
 
-// The group gets a polite request first; what is left after two seconds is killed.
-ChildProcess::~ChildProcess() {
-  const auto group = static_cast<pid_t>(-id_);
-  ::kill(group, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ::kill(group, SIGKILL);
-  int status = 0;
-  if (!ended_) ::waitpid(static_cast<pid_t>(id_), &status, 0);
+int ChildProcess::stop(std::chrono::milliseconds grace) {
+  if (!stopped_) {
+    stopped_ = true;
+    const auto group = static_cast<pid_t>(-id_);
+    ::kill(group, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (running() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(group, SIGKILL);
+    if (!ended_ && ::waitpid(static_cast<pid_t>(id_), &status_, 0) == id_) ended_ = true;
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
+
+ChildProcess::~ChildProcess() { stop(std::chrono::seconds(2)); }
 
 }  // namespace tintorel::platform

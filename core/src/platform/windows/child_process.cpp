@@ -14,4 +14,6 @@ ChildProcess::~ChildProcess() = default;
 
 bool ChildProcess::running() { return false; }
 
+int ChildProcess::stop(std::chrono::milliseconds) { return -1; }
+
 }  // namespace tintorel::platform
