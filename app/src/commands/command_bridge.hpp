@@ -20,7 +20,7 @@ namespace tintorel::app {
 Task<std::expected<boost::json::value, CommandError>> invoke(AppContext& context, std::string name,
                                                                               boost::json::value arguments);
 
-// The twelve command names, in the order of the command table.
+// The command names, in the order of the command table.
 std::span<const std::string_view> command_names();
 
 }  // namespace tintorel::app

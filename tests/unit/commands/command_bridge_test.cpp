@@ -1,5 +1,6 @@
 #include "commands/command_bridge.hpp"
 
+#include "codex_config/codex_config_paths.hpp"
 #include "state/settings_store.hpp"
 #include "log_capture.hpp"
 #include "recording_shell.hpp"
@@ -38,16 +39,29 @@ class CommandBridgeTest : public ::testing::Test {
   AppContext context{runtime, shell, launcher, AppPaths::inside(root.path()), default_cdp_port};
 };
 
-TEST_F(CommandBridgeTest, AnswersExactlyTheTwelveNames) {
+TEST_F(CommandBridgeTest, AnswersExactlyItsNames) {
   const std::vector<std::string_view> names(command_names().begin(), command_names().end());
   EXPECT_EQ(names, (std::vector<std::string_view>{
                        "retrieve_local_theme_list", "fetch_remote_theme_catalog", "resolve_cached_image", "cdp_status",
                        "set_window_appearance", "get_cdp_port", "set_cdp_port", "apply_theme", "restore_theme",
-                       "download_theme", "install_theme", "delete_theme"}));
+                       "has_config_backup", "download_theme", "install_theme", "delete_theme"}));
   const auto unknown = call("applyTheme");
   ASSERT_FALSE(unknown);
   EXPECT_EQ(unknown.error().kind, CommandError::Kind::refused);
   EXPECT_EQ(unknown.error().text, "unknown command `applyTheme`");
+}
+
+// Restore puts back only a regular file: neither nothing nor a folder at the backup's
+// place counts.
+TEST_F(CommandBridgeTest, HasConfigBackupTellsWhetherRestoreHasOneToPutBack) {
+  const auto backup = config_backup_path(context.paths);
+  ASSERT_TRUE(backup) << backup.error();
+  EXPECT_EQ(call("has_config_backup"), boost::json::value(false));
+  std::filesystem::create_directory(*backup);
+  EXPECT_EQ(call("has_config_backup"), boost::json::value(false));
+  std::filesystem::remove(*backup);
+  testing::write_file(*backup, "model = \"o3\"\n");
+  EXPECT_EQ(call("has_config_backup"), boost::json::value(true));
 }
 
 TEST_F(CommandBridgeTest, RefusesMissingAndMistypedArgumentsBeforeAnySideEffect) {
