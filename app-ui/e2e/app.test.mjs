@@ -100,9 +100,9 @@ describe("shell", () => {
     assert.deepEqual(await windowCalls(page), []);
     assert.equal(await nav(page, "Settings").getAttribute("aria-current"), "page");
     // The toaster's empty parts let presses through to the page.
-    await page.getByRole("spinbutton").fill("80");
+    await page.getByRole("textbox", { name: "Port" }).fill("80");
     await page.getByRole("button", { name: "Save & relaunch" }).click();
-    await page.getByText("Enter a port between 1024 and 65535").waitFor();
+    await page.locator("[data-sonner-toaster]").getByText("Enter a port between 1024 and 65535").waitFor();
     const under = await page.evaluate(() => document.elementFromPoint(innerWidth - 40, 120).closest(".toast__container"));
     assert.equal(under, null);
     await page.getByRole("button", { name: /English/ }).focus();
@@ -237,11 +237,20 @@ describe("install, restore, settings", () => {
     await page.context().close();
   });
 
-  it("restores without asking and shows the success chip", async () => {
-    const page = await open();
+  it("restores without asking, from the applied theme to the stock look", async () => {
+    const library = sampleLibrary.map((theme) => (theme.isApplied ? { ...theme, previewImg: `${server.url}logo.png` } : theme));
+    const page = await open({ seed: { ...seed, library, hasConfigBackup: false } });
     await nav(page, "Restore").click();
-    await page.getByRole("button", { name: "Restore now" }).click();
+    const state = page.locator("[data-restore-state]");
+    await state.getByText("Forest Floor").waitFor();
+    assert.equal(await state.getAttribute("data-restore-state"), "applied");
+    await page.waitForFunction(() => document.querySelector("[data-restore-state] img")?.naturalWidth > 0);
+    const restore = page.getByRole("button", { name: "Restore now" });
+    await restore.click();
     await page.getByText("Default theme restored successfully").waitFor();
+    await state.getByText("Codex shows its stock look").waitFor();
+    assert.equal(await restore.isDisabled(), true);
+    assert.equal(await page.locator("[data-restore-state] img").count(), 0);
     assert.equal((await fakeCalls(page, "restore_theme")).length, 1);
     await page.context().close();
   });
@@ -249,12 +258,44 @@ describe("install, restore, settings", () => {
   it("saves the port by keyboard and reports it", async () => {
     const page = await open();
     await nav(page, "Settings").click();
-    const field = page.getByRole("spinbutton");
-    await page.waitForFunction(() => document.querySelector("input[type=number]").value === "9335");
+    const field = page.getByRole("textbox", { name: "Port" });
+    await page.waitForFunction(() => document.querySelector("input[inputmode=numeric]").value === "9335");
     await field.fill("9444");
     await field.press("Enter");
     await page.getByText("port 9444").waitFor();
     assert.deepEqual(await fakeCalls(page, "set_cdp_port"), [{ port: 9444 }]);
+    await page.context().close();
+  });
+
+  it("saves exactly the port typed key by key, or none with the rule at the field", async () => {
+    const page = await open();
+    await nav(page, "Settings").click();
+    const field = page.getByRole("textbox", { name: "Port" });
+    const rule = page.locator("#port-rule");
+    await page.waitForFunction(() => document.querySelector("input[inputmode=numeric]").value === "9335");
+    const cases = [["+9333", 9333], ["9e3", null], [" 9333 ", 9333], ["70000", null], ["1023", null], ["9a", null], ["09444", 9444]];
+    for (const [typed, sent] of cases) {
+      const before = (await fakeCalls(page, "set_cdp_port")).length;
+      await field.click();
+      await page.keyboard.press("ControlOrMeta+A");
+      await page.keyboard.press("Backspace");
+      await field.pressSequentially(typed);
+      assert.equal(await field.inputValue(), typed, typed);
+      await page.getByRole("button", { name: "Save & relaunch" }).click();
+      if (sent === null) {
+        await rule.waitFor();
+        assert.equal(await rule.textContent(), "Enter a port between 1024 and 65535");
+        assert.equal(await field.getAttribute("aria-invalid"), "true", typed);
+        assert.equal(await field.inputValue(), typed, typed);
+        assert.equal((await fakeCalls(page, "set_cdp_port")).length, before, typed);
+      } else {
+        await page.waitForFunction(([g, n]) => window[g].calls.filter((c) => c.name === "set_cdp_port").length > n, [BRIDGE_GLOBAL, before]);
+        assert.deepEqual((await fakeCalls(page, "set_cdp_port")).slice(before), [{ port: sent }], typed);
+        await page.waitForFunction((port) => document.querySelector("input[inputmode=numeric]").value === port, String(sent));
+        assert.equal(await field.getAttribute("aria-invalid"), "false", typed);
+        assert.equal(await rule.count(), 0, typed);
+      }
+    }
     await page.context().close();
   });
 });

@@ -50,3 +50,6 @@ export const fakeCalls = (page, name) =>
 
 export const setWorld = (page, patch) =>
   page.evaluate(([g, p]) => Object.assign(window[g].world, p), [BRIDGE_GLOBAL, patch]);
+
+// Answers the calls of a command the seed's `holds` kept waiting.
+export const release = (page, name) => page.evaluate(([g, n]) => window[g].release(n), [BRIDGE_GLOBAL, name]);

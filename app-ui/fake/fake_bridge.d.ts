@@ -4,9 +4,11 @@ export interface FakeWorld {
   catalog: ThemeMetadata[];
   library: ThemeMetadata[];
   port: number;
+  hasConfigBackup: boolean;
   status: { connected: boolean; port: number; targetCount?: number; targets?: unknown[]; message?: string };
   failures: Record<string, unknown>;
   delays: Record<string, number>;
+  holds: Record<string, boolean>;
   installed: ThemeMetadata | null;
 }
 
@@ -15,6 +17,7 @@ export interface FakeBridge {
   calls: { name: string; args: Record<string, unknown> }[];
   windowCalls: string[];
   invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
+  release(name: string): void;
 }
 
 export function installFakeBridge(globalName: string, seed?: Partial<FakeWorld>): FakeBridge;

@@ -1,7 +1,8 @@
 // A stand-in for the window's bridge, for development, component tests and end-to-end runs.
 // Self-contained (no imports, no outside names) so that a browser test can install it as
 // an init script. It serves a small world of themes, records every call in `calls`, and
-// lets a test fail a command (`failures[name] = "text"`) or slow it down (`delays[name] = ms`).
+// lets a test fail a command (`failures[name] = "text"`), slow it down (`delays[name] = ms`)
+// or hold its calls unanswered until it calls `release(name)` (`holds[name] = true`).
 export function installFakeBridge(globalName, seed) {
   const clone = (value) => JSON.parse(JSON.stringify(value));
   const world = Object.assign(
@@ -9,15 +10,18 @@ export function installFakeBridge(globalName, seed) {
       catalog: [],
       library: [],
       port: 9335,
+      hasConfigBackup: true,
       status: { connected: false, port: 9335, targetCount: 0, targets: [], message: "" },
       failures: {},
       delays: {},
+      holds: {},
       installed: null,
     },
     seed ? clone(seed) : {},
   );
   const calls = [];
   const windowCalls = [];
+  let held = [];
   const find = (list, id) => list.find((theme) => theme.id === id);
 
   const handlers = {
@@ -62,7 +66,13 @@ export function installFakeBridge(globalName, seed) {
         updateAvailable: false,
         themeUrl: null,
       },
-    restore_theme: () => true,
+    restore_theme: () => {
+      for (const list of [world.catalog, world.library]) {
+        for (const theme of list) theme.isApplied = false;
+      }
+      return true;
+    },
+    has_config_backup: () => world.hasConfigBackup,
     get_cdp_port: () => world.port,
     set_cdp_port: (args) => {
       world.port = args.port;
@@ -78,17 +88,26 @@ export function installFakeBridge(globalName, seed) {
     invoke(name, args) {
       calls.push({ name, args: clone(args) });
       return new Promise((resolve, reject) => {
-        setTimeout(() => {
-          if (Object.hasOwn(world.failures, name)) return reject(world.failures[name]);
-          const handler = handlers[name];
-          if (!handler) return reject(`unknown command ${name}`);
-          try {
-            resolve(clone(handler(args) ?? null));
-          } catch (error) {
-            reject(error);
-          }
-        }, world.delays[name] ?? 0);
+        const answer = () =>
+          setTimeout(() => {
+            if (Object.hasOwn(world.failures, name)) return reject(world.failures[name]);
+            const handler = handlers[name];
+            if (!handler) return reject(`unknown command ${name}`);
+            try {
+              resolve(clone(handler(args) ?? null));
+            } catch (error) {
+              reject(error);
+            }
+          }, world.delays[name] ?? 0);
+        if (world.holds[name]) held.push({ name, answer });
+        else answer();
       });
+    },
+    release(name) {
+      world.holds[name] = false;
+      const released = held.filter((call) => call.name === name);
+      held = held.filter((call) => call.name !== name);
+      for (const call of released) call.answer();
     },
     window: {
       getCurrentWindow: () => ({

@@ -22,6 +22,11 @@ const isNumber = (v: unknown) => typeof v === "number" && Number.isFinite(v);
 const orNull = (test: (v: unknown) => boolean) => (v: unknown) => v === null || v === undefined || test(v);
 const SOURCES: readonly string[] = ["builtin", "installed", "remote"];
 
+export function asBool(value: unknown): boolean {
+  if (!isBool(value)) throw new Error("result: expected a boolean");
+  return value as boolean;
+}
+
 export function asNumber(value: unknown): number {
   if (!isNumber(value)) throw new Error("result: expected a number");
   return value as number;

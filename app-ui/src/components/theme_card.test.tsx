@@ -5,23 +5,29 @@ import { ThemeCard } from "./theme_card";
 import { renderWithApp, resetApp, toastTexts } from "../test_kit";
 import { themeRow } from "../themes/fixtures";
 import type { ThemeMetadata } from "../themes/theme_metadata";
+import { For } from "solid-js";
 
-function renderCard(theme: ThemeMetadata, seed = {}) {
+function renderCards(themes: ThemeMetadata[], seed = {}) {
   const events: unknown[] = [];
   const view = renderWithApp(
     () => (
-      <ThemeCard
-        theme={theme}
-        deleteAllowed={true}
-        onApplied={(id) => events.push(["applied", id])}
-        onDownloaded={(id, stored) => events.push(["downloaded", id, stored.id])}
-        onDeleted={(id) => events.push(["deleted", id])}
-      />
+      <For each={themes}>
+        {(theme) => (
+          <ThemeCard
+            theme={theme}
+            deleteAllowed={true}
+            onDownloaded={(id, stored) => events.push(["downloaded", id, stored.id])}
+            onDeleted={(id) => events.push(["deleted", id])}
+          />
+        )}
+      </For>
     ),
     seed,
   );
   return { ...view, events };
 }
+
+const renderCard = (theme: ThemeMetadata, seed = {}) => renderCards([theme], seed);
 
 describe("ThemeCard", () => {
   afterEach(resetApp);
@@ -74,15 +80,25 @@ describe("ThemeCard", () => {
     expect(view.container.querySelector("img")).toBeNull();
   });
 
-  it("applies with a busy button, then notifies and reports the id", async () => {
-    const view = renderCard(themeRow({ id: "sunset", name: "Sunset", themeUrl: "" }), { delays: { apply_theme: 20 } });
-    fireEvent.click(screen.getByRole("button", { name: "Apply" }));
-    const busy = screen.getByRole("button", { name: "Applying…" });
-    expect(busy).toBeDisabled();
-    await waitFor(() => expect(view.events).toEqual([["applied", "sunset"]]));
+  it("applies with a busy button while the other cards wait and say why, then notifies", async () => {
+    const view = renderCards(
+      [themeRow({ id: "sunset", name: "Sunset", themeUrl: "" }), themeRow({ id: "forest", name: "Forest" })],
+      { delays: { apply_theme: 20 } },
+    );
+    const [sunset, forest] = screen.getAllByRole("button", { name: "Apply" });
+    fireEvent.click(sunset);
+    expect(sunset).toHaveTextContent("Applying…");
+    expect(sunset).toBeDisabled();
+    expect(sunset.parentElement).not.toHaveAttribute("title");
+    expect(forest).toBeDisabled();
+    expect(forest.parentElement).toHaveAttribute("title", "Wait until the current apply or restore has finished");
+    fireEvent.click(forest);
+    await waitFor(() => expect(toastTexts()).toEqual([["Success", "Theme applied", "Sunset"]]));
     expect(view.calls("apply_theme")).toEqual([{ theme_id: "sunset", theme_url: "" }]);
-    expect(toastTexts()).toEqual([["Success", "Theme applied", "Sunset"]]);
-    expect(screen.getByRole("button", { name: "Apply" })).toBeEnabled();
+    for (const button of screen.getAllByRole("button", { name: "Apply" })) {
+      expect(button).toBeEnabled();
+      expect(button.parentElement).not.toHaveAttribute("title");
+    }
   });
 
   it.each([

@@ -2,6 +2,7 @@ import { createSignal, Show } from "solid-js";
 import { ArrowUpCircle, Check, Download, LoaderCircle, Trash2 } from "./icons";
 import { commands } from "../bridge/command_client";
 import { useApp } from "../state/app_ctx";
+import { applyTheme, codexWork } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
 import { showsDelete, showsDownload, versionLine } from "../themes/card_rules";
 import type { ThemeMetadata, ThemeSource } from "../themes/theme_metadata";
@@ -13,7 +14,6 @@ import { DeleteDialog } from "./delete_dialog";
 export interface ThemeCardProps {
   theme: ThemeMetadata;
   deleteAllowed: boolean;
-  onApplied: (id: string) => void;
   onDownloaded: (cardId: string, stored: ThemeMetadata) => void;
   onDeleted: (id: string) => void;
 }
@@ -28,21 +28,25 @@ const pill = "inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-[10px
 
 export function ThemeCard(props: ThemeCardProps) {
   const { t } = useApp();
-  const [applying, setApplying] = createSignal(false);
   const [downloading, setDownloading] = createSignal(false);
   const [deleting, setDeleting] = createSignal(false);
   const [confirming, setConfirming] = createSignal(false);
 
   const failed = (key: MessageKey, error: string) => notifyError(`${t(key)} — ${props.theme.name}`, error);
 
+  const applying = () => {
+    const running = codexWork();
+    return running?.kind === "apply" && running.themeId === props.theme.id;
+  };
+  // Another card's apply, or a restore, is running.
+  const waiting = () => codexWork() !== null && !applying();
+
   const apply = async () => {
-    setApplying(true);
     const theme = props.theme;
-    const outcome = await commands.applyTheme(theme);
-    setApplying(false);
+    const outcome = await applyTheme(theme);
+    if (outcome === null) return;
     if (!outcome.ok) return failed("recommend.apply", outcome.error);
     notifySuccess(t("recommend.apply.success"), theme.name);
-    props.onApplied(theme.id);
   };
 
   const download = async () => {
@@ -118,12 +122,14 @@ export function ThemeCard(props: ThemeCardProps) {
                 : t(props.theme.updateAvailable ? "recommend.update" : "recommend.download")}
             </Button>
           </Show>
-          <Button variant="primary" disabled={applying()} onClick={apply}>
-            <Show when={applying()}>
-              <LoaderCircle class="size-4 animate-spin" />
-            </Show>
-            {applying() ? t("recommend.applying") : t("recommend.apply")}
-          </Button>
+          <span class="inline-flex" title={waiting() ? t("work.busy") : undefined}>
+            <Button variant="primary" disabled={codexWork() !== null} onClick={apply}>
+              <Show when={applying()}>
+                <LoaderCircle class="size-4 animate-spin" />
+              </Show>
+              {applying() ? t("recommend.applying") : t("recommend.apply")}
+            </Button>
+          </span>
         </div>
       </div>
       <DeleteDialog

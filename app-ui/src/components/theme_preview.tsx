@@ -13,7 +13,7 @@ async function resolvePreview(address: string): Promise<string | null> {
   return outcome.ok ? outcome.value : null;
 }
 
-export function ThemePreview(props: { theme: ThemeMetadata; children: JSX.Element }) {
+export function ThemePreview(props: { theme: ThemeMetadata; children?: JSX.Element }) {
   const [near, track] = createNearView();
   const [picture] = createResource(
     () => (near() ? props.theme.previewImg : null),

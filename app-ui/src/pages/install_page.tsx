@@ -2,6 +2,7 @@ import { createSignal, Show } from "solid-js";
 import { LoaderCircle, Upload } from "../components/icons";
 import { commands } from "../bridge/command_client";
 import { useApp } from "../state/app_ctx";
+import { installing, installPackage } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
 import { looksLikePackage } from "../install/package_check";
 import { readFileText } from "../install/read_file_text";
@@ -11,31 +12,25 @@ import { Button } from "../components/button";
 export function InstallPage() {
   const { t } = useApp();
   const [dragging, setDragging] = createSignal(false);
-  const [installing, setInstalling] = createSignal(false);
   let input!: HTMLInputElement;
 
-  const install = async (file: File) => {
-    if (installing()) return;
-    setInstalling(true);
-    const fileName = file.name;
-    const text = await readFileText(file);
-    if (!text.ok) {
-      notifyError(t("install.error"), text.error);
-    } else if (!looksLikePackage(text.value)) {
-      notifyError(t("install.error"), t("install.invalid"));
-    } else {
+  // A file picked while an install runs, here or before leaving the page, is ignored.
+  const install = (file: File) =>
+    installPackage(async () => {
+      const fileName = file.name;
+      const text = await readFileText(file);
+      if (!text.ok) return notifyError(t("install.error"), text.error);
+      if (!looksLikePackage(text.value)) return notifyError(t("install.error"), t("install.invalid"));
       const outcome = await commands.installTheme(fileName, text.value);
       if (outcome.ok) notifySuccess(t("install.success"), outcome.value.name);
       else notifyError(t("install.error"), outcome.error);
-    }
-    setInstalling(false);
-  };
+    });
 
   const onDrop = (event: DragEvent) => {
     event.preventDefault();
     setDragging(false);
     const file = event.dataTransfer?.files[0];
-    if (file && !installing()) void install(file);
+    if (file) void install(file);
   };
   const onPicked = () => {
     const file = input.files?.[0];

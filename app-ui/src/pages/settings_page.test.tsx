@@ -10,7 +10,7 @@ describe("SettingsPage", () => {
 
   it("shows the port in force and saves a valid one once, however often Save is pressed", async () => {
     const view = renderWithApp(() => <SettingsPage />, { port: 9335, delays: { set_cdp_port: 30 } });
-    const field = screen.getByRole("spinbutton") as HTMLInputElement;
+    const field = screen.getByRole("textbox", { name: "Port" }) as HTMLInputElement;
     await waitFor(() => expect(field.value).toBe("9335"));
     fireEvent.input(field, { target: { value: "9444" } });
     fireEvent.click(screen.getByRole("button", { name: "Save & relaunch" }));
@@ -21,14 +21,31 @@ describe("SettingsPage", () => {
     expect(view.calls("set_cdp_port")).toEqual([{ port: 9444 }]);
   });
 
-  it.each(["1023", "65536", ""])("refuses the port text %j without sending it", async (text) => {
+  it.each(["1023", "65536", "", "9e3", "93.5", "-9333"])("refuses the port text %j without sending it, naming the rule at the field", async (text) => {
     const view = renderWithApp(() => <SettingsPage />);
-    const field = screen.getByRole("spinbutton") as HTMLInputElement;
+    const field = screen.getByRole("textbox", { name: "Port" }) as HTMLInputElement;
     await waitFor(() => expect(field.value).toBe("9335"));
+    expect(field).toHaveAttribute("aria-invalid", "false");
     fireEvent.input(field, { target: { value: text } });
     fireEvent.click(screen.getByRole("button", { name: "Save & relaunch" }));
     expect(toastTexts()).toEqual([["Error", "Codex CDP server", "Enter a port between 1024 and 65535"]]);
     expect(view.calls("set_cdp_port")).toEqual([]);
+    expect(field).toHaveAttribute("aria-invalid", "true");
+    expect(field).toHaveAccessibleDescription("Enter a port between 1024 and 65535");
+    expect(field.value).toBe(text);
+    fireEvent.input(field, { target: { value: "9400" } });
+    expect(field).toHaveAttribute("aria-invalid", "false");
+    expect(screen.queryByText("Enter a port between 1024 and 65535", { selector: "p" })).toBeNull();
+  });
+
+  it("keeps what the user typed before the port in force arrived", async () => {
+    const view = renderWithApp(() => <SettingsPage />, { delays: { get_cdp_port: 30 } });
+    const field = screen.getByRole("textbox", { name: "Port" }) as HTMLInputElement;
+    expect(field).toHaveAttribute("inputmode", "numeric");
+    fireEvent.input(field, { target: { value: "94" } });
+    await waitFor(() => expect(view.calls("get_cdp_port")).toHaveLength(1));
+    await new Promise((settled) => view.fake.invoke("get_cdp_port", {}).then(settled));
+    expect(field.value).toBe("94");
   });
 
   it("switches language from the listbox, relabelling the whole window", async () => {
@@ -54,7 +71,7 @@ describe("SettingsPage", () => {
     expect(screen.queryByRole("listbox")).toBeNull();
 
     // A notification raised before the switch keeps its English text.
-    fireEvent.input(screen.getByRole("spinbutton"), { target: { value: "80" } });
+    fireEvent.input(screen.getByRole("textbox", { name: "Port" }), { target: { value: "80" } });
     fireEvent.click(screen.getByRole("button", { name: "Save & relaunch" }));
     fireEvent.click(select);
     const german = within(screen.getByRole("listbox")).getByRole("option", { name: "Deutsch" });

@@ -1,7 +1,8 @@
-import { createSignal, onMount, type Component, type JSX } from "solid-js";
+import { createSignal, onMount, Show, type Component, type JSX } from "solid-js";
 import { Globe, Moon, Plug, Sun } from "../components/icons";
 import { commands } from "../bridge/command_client";
 import { useApp } from "../state/app_ctx";
+import { onPortSaved, saveCdpPort, savingPort } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
 import { parsePort } from "../settings/port_text";
 import { LanguageSelect } from "../settings/language_select";
@@ -59,23 +60,37 @@ function AppearanceTile(props: { label: string; icon: Component<{ class?: string
 
 export function SettingsPage() {
   const { t, dark, setDark } = useApp();
+  // The field holds exactly what the user typed: the page writes it only with the port in
+  // force, at start and after a save started before the user came back, unless the user has
+  // begun typing, and after a save of the very text in the field.
   const [portText, setPortText] = createSignal("");
-  const [saving, setSaving] = createSignal(false);
+  const [typed, setTyped] = createSignal(false);
+  // The rule is shown once the user leaves the field or presses Save, until the text is valid.
+  const [checked, setChecked] = createSignal(false);
+  const invalid = () => checked() && parsePort(portText()) === null;
+  let field!: HTMLInputElement;
+
+  const showPort = (port: number) => {
+    field.value = String(port);
+    setPortText(field.value);
+  };
 
   onMount(async () => {
     const outcome = await commands.getCdpPort();
-    if (outcome.ok) setPortText(String(outcome.value));
+    if (outcome.ok && !typed()) showPort(outcome.value);
   });
+  onPortSaved((port) => !typed() && showPort(port));
 
   const save = async () => {
-    if (saving()) return;
-    const port = parsePort(portText());
+    if (savingPort()) return;
+    setChecked(true);
+    const text = portText();
+    const port = parsePort(text);
     if (port === null) return void notifyError(t("settings.cdp"), t("settings.cdp.port.invalid"));
-    setSaving(true);
-    const outcome = await commands.setCdpPort(port);
-    setSaving(false);
+    const outcome = await saveCdpPort(port);
+    if (outcome === null) return;
     if (!outcome.ok) return void notifyError(t("settings.cdp"), outcome.error);
-    setPortText(String(outcome.value));
+    if (portText() === text) showPort(outcome.value);
     notifySuccess(t("settings.cdp.port.saved"), `port ${outcome.value}`);
   };
 
@@ -95,26 +110,40 @@ export function SettingsPage() {
         <SettingsCard icon={Plug} title={t("settings.cdp")} hint={t("settings.cdp.port.hint")}>
           <form
             noValidate
-            class="flex flex-col gap-3 sm:flex-row sm:items-end"
+            class="flex flex-col gap-2"
             onSubmit={(e) => {
               e.preventDefault();
               void save();
             }}
           >
-            <label class="flex min-w-0 flex-1 flex-col gap-1.5 text-xs font-medium text-muted-foreground">
-              {t("settings.cdp.port")}
-              <input
-                type="number"
-                min="1024"
-                max="65535"
-                value={portText()}
-                onInput={(e) => setPortText(e.currentTarget.value)}
-                class="h-10 rounded-lg border border-input bg-background/70 px-3 font-mono text-sm text-foreground outline-none focus-visible:ring-2 focus-visible:ring-ring"
-              />
-            </label>
-            <Button type="submit" variant="primary" class="h-10" disabled={saving()}>
-              {saving() ? t("recommend.applying") : t("settings.cdp.port.save")}
-            </Button>
+            <div class="flex flex-col gap-3 sm:flex-row sm:items-end">
+              <label class="flex min-w-0 flex-1 flex-col gap-1.5 text-xs font-medium text-muted-foreground">
+                {t("settings.cdp.port")}
+                <input
+                  ref={field}
+                  type="text"
+                  inputmode="numeric"
+                  autocomplete="off"
+                  spellcheck={false}
+                  aria-invalid={invalid()}
+                  aria-describedby={invalid() ? "port-rule" : undefined}
+                  onInput={(e) => {
+                    setTyped(true);
+                    setPortText(e.currentTarget.value);
+                  }}
+                  onBlur={() => typed() && setChecked(true)}
+                  class={`h-10 rounded-lg border bg-background/70 px-3 font-mono text-sm text-foreground outline-none focus-visible:ring-2 focus-visible:ring-ring ${
+                    invalid() ? "border-destructive" : "border-input"
+                  }`}
+                />
+              </label>
+              <Button type="submit" variant="primary" class="h-10" disabled={savingPort()}>
+                {savingPort() ? t("recommend.applying") : t("settings.cdp.port.save")}
+              </Button>
+            </div>
+            <Show when={invalid()}>
+              <p id="port-rule" class="text-xs text-destructive">{t("settings.cdp.port.invalid")}</p>
+            </Show>
           </form>
         </SettingsCard>
       </div>

@@ -6,6 +6,7 @@ import type { ThemeMetadata } from "../themes/theme_metadata";
 import { afterApply, afterDelete, afterDownload } from "../themes/list_updates";
 import { notifyError } from "../toast/toast_store";
 import { useApp } from "../state/app_ctx";
+import { onAppliedChange } from "../state/long_work";
 import type { MessageKey } from "../i18n/translate";
 import { PageHeader } from "../components/page_header";
 import { ThemeCard } from "../components/theme_card";
@@ -55,6 +56,10 @@ export function ThemeListPage(props: ThemeListPageProps) {
   };
   const refresh = () => void load(true);
   onMount(() => void load(false));
+  onAppliedChange((id) => {
+    const current = list();
+    if (current) setList(afterApply(current, id));
+  });
 
   const refreshButton = (): JSX.Element => (
     <Button variant="outline" disabled={refreshing()} onClick={refresh}>
@@ -94,7 +99,6 @@ export function ThemeListPage(props: ThemeListPageProps) {
                     <ThemeCard
                       theme={theme}
                       deleteAllowed={props.deleteAllowed}
-                      onApplied={(id) => setList(afterApply(list() ?? [], id))}
                       onDownloaded={(cardId, stored) => setList(afterDownload(list() ?? [], cardId, stored))}
                       onDeleted={(id) => setList(afterDelete(list() ?? [], id))}
                     />

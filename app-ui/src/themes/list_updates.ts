@@ -5,8 +5,9 @@ function withUpdateFlag(theme: ThemeMetadata): ThemeMetadata {
   return { ...theme, updateAvailable: remoteVersion !== null && version !== null && version < remoteVersion };
 }
 
-// After an apply: that theme is the applied, installed one; no other is applied.
-export function afterApply(list: readonly ThemeMetadata[], id: string): ThemeMetadata[] {
+// After an apply: that theme is the applied, installed one; no other is applied
+// (none at all after a restore, id null).
+export function afterApply(list: readonly ThemeMetadata[], id: string | null): ThemeMetadata[] {
   return list.map((theme) =>
     theme.id === id
       ? withUpdateFlag({ ...theme, isApplied: true, source: "installed", version: theme.version ?? theme.remoteVersion })

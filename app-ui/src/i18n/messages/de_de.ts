@@ -54,9 +54,11 @@ export const deDE: Messages = {
   "recommend.update.hint": "Neue Version verfügbar",
   "recommend.update.notify": "Theme-Updates verfügbar",
   "restore.action": "Jetzt wiederherstellen",
+  "restore.current": "Angewendetes Theme",
   "restore.error": "Wiederherstellen fehlgeschlagen",
   "restore.hint": "Das aktuell angewendete eigene Theme-Paket wird entfernt.",
   "restore.restoring": "Wird wiederhergestellt…",
+  "restore.stock": "Codex zeigt sein Originalaussehen",
   "restore.subtitle": "Theme-Änderungen rückgängig machen und Codex in den Originalzustand bringen",
   "restore.success": "Standard-Theme wiederhergestellt",
   "restore.title": "Standard-Theme wiederherstellen",
@@ -76,4 +78,5 @@ export const deDE: Messages = {
   "settings.title": "Einstellungen",
   "theme.dark": "Dunkel",
   "theme.light": "Hell",
+  "work.busy": "Warten, bis das laufende Anwenden oder Wiederherstellen fertig ist",
 };

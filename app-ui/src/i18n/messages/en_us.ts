@@ -52,9 +52,11 @@ export const enUS = {
   "recommend.update.hint": "New version available",
   "recommend.update.notify": "Theme updates available",
   "restore.action": "Restore now",
+  "restore.current": "Applied theme",
   "restore.error": "Restore failed",
   "restore.hint": "This will remove the currently applied custom theme package.",
   "restore.restoring": "Restoring…",
+  "restore.stock": "Codex shows its stock look",
   "restore.subtitle": "Undo custom theme changes and bring Codex back to stock",
   "restore.success": "Default theme restored successfully",
   "restore.title": "Restore Default Theme",
@@ -74,6 +76,7 @@ export const enUS = {
   "settings.title": "Settings",
   "theme.dark": "Dark",
   "theme.light": "Light",
+  "work.busy": "Wait until the current apply or restore has finished",
 } as const;
 
 export type MessageKey = keyof typeof enUS;

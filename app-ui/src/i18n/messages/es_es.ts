@@ -54,9 +54,11 @@ export const esES: Messages = {
   "recommend.update.hint": "Nueva versión disponible",
   "recommend.update.notify": "Hay actualizaciones de temas",
   "restore.action": "Restaurar ahora",
+  "restore.current": "Tema aplicado",
   "restore.error": "Error al restaurar",
   "restore.hint": "Se quitará el paquete de tema personalizado aplicado actualmente.",
   "restore.restoring": "Restaurando…",
+  "restore.stock": "Codex muestra su aspecto original",
   "restore.subtitle": "Deshaz los cambios del tema y devuelve Codex a su aspecto original",
   "restore.success": "Tema predeterminado restaurado",
   "restore.title": "Restaurar tema predeterminado",
@@ -76,4 +78,5 @@ export const esES: Messages = {
   "settings.title": "Ajustes",
   "theme.dark": "Oscuro",
   "theme.light": "Claro",
+  "work.busy": "Espera a que termine la aplicación o restauración en curso",
 };

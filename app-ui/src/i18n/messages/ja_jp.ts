@@ -54,9 +54,11 @@ export const jaJP: Messages = {
   "recommend.update.hint": "新しいバージョンがあります",
   "recommend.update.notify": "テーマの更新があります",
   "restore.action": "今すぐ復元",
+  "restore.current": "適用中のテーマ",
   "restore.error": "復元に失敗しました",
   "restore.hint": "現在適用しているカスタムテーマパッケージを取り除きます。",
   "restore.restoring": "復元中…",
+  "restore.stock": "Codex は標準の外観です",
   "restore.subtitle": "カスタムテーマの変更を取り消し、Codex を標準の外観に戻します",
   "restore.success": "デフォルトのテーマに戻しました",
   "restore.title": "デフォルトテーマに戻す",
@@ -76,4 +78,5 @@ export const jaJP: Messages = {
   "settings.title": "設定",
   "theme.dark": "ダーク",
   "theme.light": "ライト",
+  "work.busy": "現在の適用または復元が終わるまでお待ちください",
 };

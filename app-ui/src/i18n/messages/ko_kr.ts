@@ -54,9 +54,11 @@ export const koKR: Messages = {
   "recommend.update.hint": "새 버전 있음",
   "recommend.update.notify": "업데이트 가능한 테마가 있습니다",
   "restore.action": "지금 복원",
+  "restore.current": "적용된 테마",
   "restore.error": "복원 실패",
   "restore.hint": "현재 적용된 사용자 지정 테마 패키지를 제거합니다.",
   "restore.restoring": "복원 중…",
+  "restore.stock": "Codex가 기본 모습으로 표시됩니다",
   "restore.subtitle": "사용자 지정 테마 변경을 취소하고 Codex를 기본 모습으로 되돌립니다",
   "restore.success": "기본 테마로 복원했습니다",
   "restore.title": "기본 테마 복원",
@@ -76,4 +78,5 @@ export const koKR: Messages = {
   "settings.title": "설정",
   "theme.dark": "다크",
   "theme.light": "라이트",
+  "work.busy": "진행 중인 적용 또는 복원이 끝날 때까지 기다려 주세요",
 };

@@ -54,9 +54,11 @@ export const zhHans: Messages = {
   "recommend.update.hint": "有新版本",
   "recommend.update.notify": "有主题可更新",
   "restore.action": "立即恢复",
+  "restore.current": "已应用的主题",
   "restore.error": "恢复失败",
   "restore.hint": "这会移除当前应用的自定义主题包。",
   "restore.restoring": "正在恢复…",
+  "restore.stock": "Codex 显示其原始外观",
   "restore.subtitle": "撤销自定义主题的更改，让 Codex 恢复原样",
   "restore.success": "已成功恢复默认主题",
   "restore.title": "恢复默认主题",
@@ -76,4 +78,5 @@ export const zhHans: Messages = {
   "settings.title": "设置",
   "theme.dark": "深色",
   "theme.light": "浅色",
+  "work.busy": "请等待当前的应用或恢复完成",
 };

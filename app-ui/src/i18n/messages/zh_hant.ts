@@ -54,9 +54,11 @@ export const zhHant: Messages = {
   "recommend.update.hint": "有新版本",
   "recommend.update.notify": "有主題可更新",
   "restore.action": "立即還原",
+  "restore.current": "已套用的主題",
   "restore.error": "還原失敗",
   "restore.hint": "這會移除目前套用的自訂主題包。",
   "restore.restoring": "正在還原…",
+  "restore.stock": "Codex 顯示其原始外觀",
   "restore.subtitle": "復原自訂主題的變更，讓 Codex 回到原始外觀",
   "restore.success": "已成功還原預設主題",
   "restore.title": "還原預設主題",
@@ -76,4 +78,5 @@ export const zhHant: Messages = {
   "settings.title": "設定",
   "theme.dark": "深色",
   "theme.light": "淺色",
+  "work.busy": "請等待目前的套用或還原完成",
 };
