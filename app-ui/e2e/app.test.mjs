@@ -1,23 +1,14 @@
 // The built page in Debian's Chromium against the fake bridge.
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import { createServer } from "node:http";
 import assert from "node:assert/strict";
-import { BRIDGE_GLOBAL, fakeCalls, launch, openApp, serveDist, setWorld } from "./harness.mjs";
+import { BRIDGE_GLOBAL, fakeCalls, openApp, servedPage, setWorld } from "./harness.mjs";
 import { sampleCatalog, sampleLibrary } from "../fake/sample_themes.js";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedPage();
 
 const seed = { catalog: sampleCatalog, library: sampleLibrary };
-const open = (options = {}) => openApp(browser, server.url, { seed, ...options });
+const open = (options = {}) => openApp(served.browser, served.server.url, { seed, ...options });
 const toasts = (page) =>
   page.locator("[data-sonner-toaster] [role=status]").evaluateAll((els) =>
     els.map((el) => [...el.querySelectorAll("p")].map((p) => p.textContent)),
@@ -238,7 +229,7 @@ describe("install, restore, settings", () => {
   });
 
   it("restores without asking, from the applied theme to the stock look", async () => {
-    const library = sampleLibrary.map((theme) => (theme.isApplied ? { ...theme, previewImg: `${server.url}logo.png` } : theme));
+    const library = sampleLibrary.map((theme) => (theme.isApplied ? { ...theme, previewImg: `${served.server.url}logo.png` } : theme));
     const page = await open({ seed: { ...seed, library, hasConfigBackup: false } });
     await nav(page, "Restore").click();
     const state = page.locator("[data-restore-state]");

@@ -1,5 +1,6 @@
 // Serves the built page and opens it in Debian's Chromium with the fake bridge installed.
 import { createServer } from "node:http";
+import { after, before } from "node:test";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -29,6 +30,21 @@ export async function launch() {
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
   });
+}
+
+// The built page served and Chromium started before a file's tests, both ended after them:
+// `served.server` and `served.browser` are there once the tests run.
+export function servedPage() {
+  const served = {};
+  before(async () => {
+    served.server = await serveDist();
+    served.browser = await launch();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }
 
 // A fresh page with its own storage; `seed` is the fake world, `storage` local-storage entries.

@@ -1,22 +1,13 @@
 // Every page in every language at the smallest window: no text runs out of its box.
-import { after, before, it } from "node:test";
+import { it } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openApp, serveDist } from "./harness.mjs";
+import { openApp, servedPage } from "./harness.mjs";
 import { sampleCatalog, sampleLibrary } from "../fake/sample_themes.js";
 
 const LOCALES = ["zh-Hans", "zh-Hant", "en-US", "ja-JP", "ko-KR", "de-DE", "es-ES"];
 const PAGES = ["Recommend", "Library", "Install", "Restore", "Settings"];
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedPage();
 
 // Texts and buttons wider than their box (apart from those that end in an ellipsis on
 // purpose), and the content area scrolling sideways.
@@ -36,7 +27,7 @@ function overflowing() {
 it("nothing overflows at 900 × 600 in any language", async () => {
   const problems = [];
   for (const locale of LOCALES) {
-    const page = await openApp(browser, server.url, {
+    const page = await openApp(served.browser, served.server.url, {
       seed: { catalog: sampleCatalog, library: sampleLibrary },
       storage: { "ctl-locale": locale },
       viewport: { width: 900, height: 600 },

@@ -1,23 +1,14 @@
 // Long operations keep running, and keep their buttons busy, while the user changes page.
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { BRIDGE_GLOBAL, fakeCalls, launch, openApp, release, serveDist } from "./harness.mjs";
+import { BRIDGE_GLOBAL, fakeCalls, openApp, release, servedPage } from "./harness.mjs";
 import { sampleCatalog, sampleLibrary } from "../fake/sample_themes.js";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedPage();
 
 const BUSY = "Wait until the current apply or restore has finished";
 // The named command stays unanswered until the test releases it.
-const open = (held) => openApp(browser, server.url, { seed: { catalog: sampleCatalog, library: sampleLibrary, holds: { [held]: true } } });
+const open = (held) => openApp(served.browser, served.server.url, { seed: { catalog: sampleCatalog, library: sampleLibrary, holds: { [held]: true } } });
 const nav = (page, name) => page.locator(`nav button[data-page=${name}]`);
 const card = (page, id) => page.locator(`.theme-card[data-theme-id=${id}]`);
 const callCount = (page, name) =>
