@@ -18,8 +18,8 @@ struct Command {
 };
 
 // The command's text as sent: {"id":…,"method":"…","params":{…}}, the script first
-// among the parameters. It takes the command: a script of many megabytes is freed as
-// soon as its text is written.
+// among the parameters. It takes the command: a script of many megabytes is freed once
+// its text is built.
 std::string command_text(std::uint64_t id, Command command);
 
 }  // namespace tintorel::cdp::detail
