@@ -169,6 +169,17 @@ TEST_F(DebianPackage, AnInstalledCopyRunsAndLeavesItsUpdatesToThePackageManager)
   ASSERT_EQ(installed.exit_code, 0) << installed.out << installed.err;
   const fs::path program = root / "usr/bin/tintorel";
   EXPECT_EQ(run_process({program.string(), "--version"}).out, "tintorel " + control_field(*deb, "Version") + "\n");
+  // It lists the built-in themes it was installed with.
+  const auto listed = run_process({program.string(), "list", "--json"}, {{"HOME", (scratch / "root-home").string()},
+                                                                         {"XDG_CONFIG_HOME", ""},
+                                                                         {"XDG_DATA_HOME", ""},
+                                                                         {"XDG_STATE_HOME", ""}});
+  ASSERT_EQ(listed.exit_code, 0) << listed.err;
+  for (const auto& theme : fs::directory_iterator(build_tree / "app/themes")) {
+    const fs::path installed_theme = root / "usr/share/tintorel/themes" / theme.path().filename();
+    EXPECT_NE(listed.out.find("\"location\":\"" + installed_theme.string() + "\""), std::string::npos)
+        << installed_theme << " is not listed";
+  }
 
   const fs::path nobody_home = scratch / "nobody";
   fs::create_directory(nobody_home);
