@@ -164,8 +164,15 @@ TEST_F(DebianPackage, AnInstalledCopyRunsAndLeavesItsUpdatesToThePackageManager)
                                       fs::perms::others_read | fs::perms::others_exec);
   const fs::path root = scratch / "root";
   fs::create_directory(root);
-  // The scratch root has none of the libraries' packages; this system has them.
-  const auto installed = run_process({"/usr/bin/dpkg", "--root=" + root.string(), "--force-depends", "--install", deb->string()});
+  // The scratch root has none of the libraries' packages; this system has them. dpkg's
+  // log stays in the scratch root too.
+  const std::vector<std::string> dpkg = {"/usr/bin/dpkg", "--root=" + root.string(),
+                                         "--log=" + (scratch / "dpkg.log").string()};
+  auto with = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), dpkg.begin(), dpkg.end());
+    return arguments;
+  };
+  const auto installed = run_process(with({"--force-depends", "--install", deb->string()}));
   ASSERT_EQ(installed.exit_code, 0) << installed.out << installed.err;
   const fs::path program = root / "usr/bin/tintorel";
   EXPECT_EQ(run_process({program.string(), "--version"}).out, "tintorel " + control_field(*deb, "Version") + "\n");
@@ -197,7 +204,7 @@ TEST_F(DebianPackage, AnInstalledCopyRunsAndLeavesItsUpdatesToThePackageManager)
   EXPECT_THAT(update.err, HasSubstr("updates for this installation come from the system's package manager"));
 
   // dpkg takes back every file it put there.
-  const auto removed = run_process({"/usr/bin/dpkg", "--root=" + root.string(), "--remove", "tintorel"});
+  const auto removed = run_process(with({"--remove", "tintorel"}));
   EXPECT_EQ(removed.exit_code, 0) << removed.err;
   EXPECT_FALSE(fs::exists(program));
   EXPECT_FALSE(fs::exists(root / "usr/share/tintorel"));

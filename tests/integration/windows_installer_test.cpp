@@ -27,8 +27,17 @@ class WindowsInstaller : public ::testing::Test {
   }
   void TearDown() override { run_process({wine_server, "-k"}, environment()); }
 
+  // Wine's own files stay in the test's folder: the prefix, and a home of its own, with
+  // no desktop menu entries made for the Start menu's shortcuts.
   std::map<std::string, std::string> environment() const {
-    return {{"WINEPREFIX", (folder / "prefix").string()}, {"WINEDEBUG", "-all"}, {"DISPLAY", ""}};
+    return {{"WINEPREFIX", (folder / "prefix").string()},
+            {"HOME", (folder / "home").string()},
+            {"XDG_CONFIG_HOME", ""},
+            {"XDG_DATA_HOME", ""},
+            {"XDG_CACHE_HOME", ""},
+            {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"},
+            {"WINEDEBUG", "-all"},
+            {"DISPLAY", ""}};
   }
 
   // The installer of `version` around `program`; its path.
