@@ -73,10 +73,12 @@ command -v minisign >/dev/null || { echo "release: minisign is missing (apt-get 
 
 # configure_release DIR [CMAKE OPTIONS...]: a tree of its own for each platform's
 # release build, so that the release configuration never mixes with the test builds'.
+# The programs are linked without their symbol tables, which were half of each file.
 configure_release() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTOREL_TESTS=OFF -DTINTOREL_BENCH=OFF \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+    -DTINTOREL_TESTS=OFF -DTINTOREL_BENCH=OFF \
     -DTINTOREL_UPDATE_TEST_OVERRIDES=OFF -DTINTOREL_UPDATE_ENDPOINT="$endpoint" \
     -DTINTOREL_UPDATE_FALLBACK_ENDPOINT="$fallback_endpoint" -DTINTOREL_UPDATE_PUBLIC_KEY="$public_key" "$@" >&2
   cmake --build "$dir" --target tintorel builtin_themes -j "$(nproc)" >&2
