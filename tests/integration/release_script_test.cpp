@@ -147,6 +147,8 @@ TEST_F(ReleaseScript, TheInstallerPutsTheProgramAndThemesInProgramFilesWithAStar
   EXPECT_EQ(properties.at("ProductName"), "Tintorel");
   EXPECT_EQ(properties.at("ProductVersion"), "2.4.1");
   EXPECT_FALSE(properties.contains("ARPSYSTEMCOMPONENT"));
+  // An update never restarts the computer on its own.
+  EXPECT_EQ(properties.at("REBOOT"), "ReallySuppress");
   const auto summary = run_process({"/usr/bin/msiinfo", "suminfo", msi.string()});
   EXPECT_NE(summary.out.find("Template: x64;1033"), std::string::npos) << summary.out;
 }
