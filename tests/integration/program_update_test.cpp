@@ -59,9 +59,10 @@ class ProgramUpdate : public ::testing::Test {
     const fs::path out = folder / ("release-" + version + "-" + std::to_string(++releases));
     write_file(folder / "artifact", artifact);
     const auto made = run_process({"/bin/bash", TINTOREL_SOURCE_DIR "/scripts/release.sh", "--binary",
-                                   (folder / "artifact").string(), "--version", version, "--notes", notes,
-                                   "--secret-key", key.secret_file().string(), "--base-url", server.url("/download"),
-                                   "--out", out.string()});
+                                   (folder / "artifact").string(), "--windows-binary", TINTOREL_WINDOWS_STAND_IN,
+                                   "--windows-themes", TINTOREL_BUILD_DIR "/app/themes", "--version", version,
+                                   "--notes", notes, "--secret-key", key.secret_file().string(), "--base-url",
+                                   server.url("/download"), "--out", out.string()});
     EXPECT_EQ(made.exit_code, 0) << made.err;
     const std::string name = "tintorel-" + version + "-linux-x86_64";
     EXPECT_TRUE(fs::exists(out / (name + ".minisig")));
