@@ -192,16 +192,22 @@ TEST_F(DebianPackage, AnInstalledCopyRunsAndLeavesItsUpdatesToThePackageManager)
   fs::create_directory(nobody_home);
   fs::permissions(nobody_home, fs::perms::all);
   const MinisignKey key{scratch.path()};
-  const auto update = run_process({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                   program.string(), "update"},
-                                  {{"HOME", nobody_home.string()},
-                                   {"XDG_CONFIG_HOME", ""},
-                                   {"XDG_DATA_HOME", ""},
-                                   {"XDG_STATE_HOME", ""},
-                                   {"TINTOREL_UPDATE_ENDPOINTS", "https://127.0.0.1:9/application/release/latest.json"},
-                                   {"TINTOREL_UPDATE_PUBLIC_KEY", key.configured()}});
-  EXPECT_EQ(update.exit_code, 1) << update.err;
-  EXPECT_THAT(update.err, HasSubstr("updates for this installation come from the system's package manager"));
+  // Neither a user who may not replace the program nor root, who may, replaces a file
+  // that dpkg keeps.
+  const std::vector<std::string> as_nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  for (const bool root_runs_it : {false, true}) {
+    std::vector<std::string> command = root_runs_it ? std::vector<std::string>{} : as_nobody;
+    command.insert(command.end(), {program.string(), "update"});
+    const auto update = run_process(command, {{"HOME", nobody_home.string()},
+                                              {"XDG_CONFIG_HOME", ""},
+                                              {"XDG_DATA_HOME", ""},
+                                              {"XDG_STATE_HOME", ""},
+                                              {"TINTOREL_UPDATE_ENDPOINTS", "https://127.0.0.1:9/application/release/latest.json"},
+                                              {"TINTOREL_UPDATE_PUBLIC_KEY", key.configured()}});
+    EXPECT_EQ(update.exit_code, 1) << "as root: " << root_runs_it << "\n" << update.err;
+    EXPECT_THAT(update.err, HasSubstr("updates for this installation come from the system's package manager"))
+        << "as root: " << root_runs_it;
+  }
 
   // dpkg takes back every file it put there.
   const auto removed = run_process(with({"--remove", "tintorel"}));

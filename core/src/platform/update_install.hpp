@@ -12,8 +12,9 @@ namespace tintorel::platform {
 std::string_view update_target();
 
 // Whether the program updates itself. Linux: only when the user may replace its file
-// `executable` (a portable install), not when the system's package manager put it
-// there. Windows: always; the installer asks for the rights it needs.
+// `executable` (a portable install), and never when our Debian package put it there,
+// whoever runs it: the package manager updates that one. Windows: always; the
+// installer asks for the rights it needs.
 bool updates_itself(const std::filesystem::path& executable);
 
 // Puts a verified release artifact in place of the running program, whose file is
