@@ -4,6 +4,7 @@
 #include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/dev_subcommand.hpp"
+#include "cli/doctor_subcommand.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/lint_subcommand.hpp"
 #include "cli/output_form.hpp"
@@ -117,6 +118,7 @@ constexpr Subcommand subcommands[] = {
      "whether its DevTools port answers; --start\n"
      "restarts or starts it with that port",
      codex_subcommand},
+    {"doctor", "doctor [--json]", "tell why a theme may not show in Codex", doctor_subcommand},
     {"preview", "preview PACKAGE [--port N] [--once]",
      "show a package file in every Codex page without\n"
      "applying it, until Ctrl-C (--once: show it and\n"

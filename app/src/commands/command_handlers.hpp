@@ -28,5 +28,6 @@ Task<CommandResult> download_theme(AppContext& context, const Arguments& argumen
 Task<CommandResult> apply_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> restore_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> has_config_backup(AppContext& context, const Arguments& arguments);
+Task<CommandResult> run_diagnostics(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app
