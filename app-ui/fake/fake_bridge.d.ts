@@ -10,6 +10,7 @@ export interface FakeWorld {
   delays: Record<string, number>;
   holds: Record<string, boolean>;
   installed: ThemeMetadata | null;
+  diagnostics: unknown;
 }
 
 export interface FakeBridge {
