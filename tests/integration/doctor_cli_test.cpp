@@ -48,6 +48,11 @@ const bj::object& at(const bj::object& object, std::string_view key) { return ob
 TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   const std::uint16_t port = testing::unused_port();
   DoctorMachine machine(port);
+  testing::write_file(machine.tintorel.app_data() / "settings.json",
+                      R"({"cdpPort": )" + std::to_string(port) + R"(, "appliedThemeId": "gone"})");
+  const std::string warning = "2026-12-01T10:00:01.000Z warning tintorel_core::inject: early inject register failed";
+  testing::write_file(machine.tintorel.logs() / "tintorel.log",
+                      "2026-12-01T10:00:00.000Z info tintorel_app_lib: Tintorel starting\n" + warning + "\n");
 
   const bj::object report = machine.report();
   const bj::object& codex = at(report, "codex");
@@ -59,7 +64,11 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   EXPECT_TRUE(report.at("pages").as_array().empty());
   EXPECT_THAT(std::string(report.at("pagesError").as_string()),
               HasSubstr("No Codex renderer target on 127.0.0.1:" + std::to_string(port)));
-  EXPECT_TRUE(report.at("appliedTheme").is_null());
+  EXPECT_EQ(at(report, "appliedTheme"), (bj::object{{"id", "gone"},
+                                                     {"displayName", nullptr},
+                                                     {"version", nullptr},
+                                                     {"error", "theme `gone` is not in the library"}}));
+  EXPECT_EQ(at(report, "log").at("problems"), (bj::array{warning}));
   const bj::object& files = at(report, "files");
   EXPECT_EQ(at(at(files, "codexConfig"), "appearance"),
             (bj::object{{"appearanceLightChromeTheme", nullptr},
@@ -76,8 +85,21 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   EXPECT_THAT(shown.out, HasSubstr("DevTools on port " + std::to_string(port) + ": no answer ("));
   EXPECT_THAT(shown.out, HasSubstr("Codex config: ~/.codex/config.toml (exists)\r\n"
                                    "    appearanceLightChromeTheme: not set\r\n"));
+  EXPECT_THAT(shown.out, HasSubstr("Applied theme: gone (cannot be loaded: theme `gone` is not in the library)\r\n"));
+  EXPECT_THAT(shown.out, HasSubstr("Last errors and warnings (~/state/com.tintorel.mivo/logs/tintorel.log)\r\n  " +
+                                   warning + "\r\n"));
   EXPECT_THAT(shown.out, Not(HasSubstr(machine.home.path().string() + "/")));
   EXPECT_EQ(machine.tintorel.run({"doctor", "--jsn"}, machine.env).exit_code, 2);
+
+  // The window's command: the same report, and the text people read.
+  const auto invoked = machine.tintorel.run({"invoke", "run_diagnostics"}, machine.env);
+  ASSERT_EQ(invoked.exit_code, 0) << invoked.err;
+  const bj::object answer = bj::parse(invoked.out).as_object();
+  EXPECT_EQ(at(answer, "report").at("codex"), report.at("codex"));
+  EXPECT_EQ(at(answer, "report").at("files"), report.at("files"));
+  const std::string text(answer.at("text").as_string());
+  EXPECT_THAT(text, HasSubstr("Codex\n  found: ~/Codex app/codex-standin (by TINTOREL_CODEX_EXE)\n  running: no\n"));
+  EXPECT_THAT(text, Not(HasSubstr(machine.home.path().string() + "/")));
 }
 
 // A theme written for a Codex that had other parts: the doctor names the selectors
