@@ -18,49 +18,51 @@ namespace {
 namespace bj = boost::json;
 constexpr std::size_t problems_shown = 10;
 
-// The applied theme from settings.json, loaded from the library, or why it could not be.
-struct AppliedLookup {
-  std::optional<std::string> id;
-  Result<ExpectedTheme> theme = std::unexpected(std::string());
-  std::string display_name;
+// The theme settings.json names as applied, and its package from the library or why
+// it could not be loaded.
+struct AppliedTheme {
+  std::string id;
+  Result<package::ThemePackage> package;
 };
 
-AppliedLookup applied_theme(AppContext& context) {
-  AppliedLookup lookup{.id = context.settings.load().applied_theme_id, .theme = std::unexpected(std::string()), .display_name = {}};
-  if (!lookup.id) return lookup;
-  const auto row = find_local_theme(context.paths, builtin_themes_dir(), *lookup.id, context.summaries);
-  if (!row) {
-    lookup.theme = std::unexpected("theme `" + *lookup.id + "` is not in the library");
-    return lookup;
-  }
-  auto package = package::load_theme_package(row->location);
-  if (!package) {
-    lookup.theme = std::unexpected(std::move(package.error()));
-    return lookup;
-  }
-  lookup.display_name = package->display_name;
-  lookup.theme = ExpectedTheme{inject::theme_record_of(*package), std::move(package->codex.css)};
-  return lookup;
+std::optional<AppliedTheme> applied_theme(AppContext& context) {
+  auto id = context.settings.load().applied_theme_id;
+  if (!id) return std::nullopt;
+  const auto row = find_local_theme(context.paths, builtin_themes_dir(), *id, context.summaries);
+  if (!row) return AppliedTheme{*id, std::unexpected("theme `" + *id + "` is not in the library")};
+  return AppliedTheme{*id, package::load_theme_package(row->location)};
 }
 
-bj::value applied_entry(const AppliedLookup& lookup) {
-  if (!lookup.id) return nullptr;
-  if (!lookup.theme) return bj::object{{"id", *lookup.id}, {"displayName", nullptr}, {"version", nullptr},
-                                       {"error", lookup.theme.error()}};
-  return bj::object{{"id", *lookup.id}, {"displayName", lookup.display_name},
-                    {"version", lookup.theme->record.version}, {"error", nullptr}};
+bj::value applied_entry(const std::optional<AppliedTheme>& applied) {
+  if (!applied) return nullptr;
+  const auto& package = applied->package;
+  if (!package) {
+    return bj::object{{"id", applied->id}, {"displayName", nullptr}, {"version", nullptr}, {"error", package.error()}};
+  }
+  return bj::object{{"id", applied->id}, {"displayName", package->display_name}, {"version", package->version},
+                    {"error", nullptr}};
+}
+
+std::optional<ExpectedTheme> expected_theme(const std::optional<AppliedTheme>& applied) {
+  if (!applied || !applied->package) return std::nullopt;
+  return ExpectedTheme{inject::theme_record_of(*applied->package), applied->package->codex.css};
 }
 
 bj::object log_findings(const AppPaths& paths) {
   const auto path = log_file_path(paths);
-  if (!path) return {{"path", nullptr}, {"problems", bj::array()}, {"error", path.error()}};
+  bj::object entry{{"path", path ? bj::value(path->string()) : bj::value(nullptr)},
+                   {"problems", bj::array()},
+                   {"error", path ? bj::value(nullptr) : bj::value(path.error())}};
   std::error_code missing;
-  if (!std::filesystem::exists(*path, missing)) return {{"path", path->string()}, {"problems", bj::array()}, {"error", nullptr}};
+  if (!path || !std::filesystem::exists(*path, missing)) return entry;
   const auto text = platform::read_whole_file(*path);
-  if (!text) return {{"path", path->string()}, {"problems", bj::array()}, {"error", text.error()}};
-  bj::array problems;
+  if (!text) {
+    entry["error"] = text.error();
+    return entry;
+  }
+  bj::array& problems = entry["problems"].as_array();
   for (std::string& line : last_problems(*text, problems_shown)) problems.emplace_back(std::move(line));
-  return {{"path", path->string()}, {"problems", std::move(problems)}, {"error", nullptr}};
+  return entry;
 }
 
 }  // namespace
@@ -69,8 +71,8 @@ Task<bj::object> diagnostics_report(AppContext& context) {
   const std::uint16_t port = context.monitor.port();
   auto codex = co_await codex_findings(context, port);
   auto lookup = [&context] { return applied_theme(context); };
-  const AppliedLookup applied = co_await context.runtime.run_blocking(std::move(lookup));
-  const std::optional<ExpectedTheme> expected = applied.theme ? std::optional(*applied.theme) : std::nullopt;
+  const auto applied = co_await context.runtime.run_blocking(std::move(lookup));
+  const auto expected = expected_theme(applied);
   auto pages = co_await page_findings(context, port, expected);
   auto files = [&paths = context.paths] { return std::pair(file_findings(paths), log_findings(paths)); };
   auto [file_entries, log_entry] = co_await context.runtime.run_blocking(std::move(files));
