@@ -43,7 +43,7 @@ struct DoctorMachine {
   }
 };
 
-const bj::object& at(const bj::object& object, std::string_view key) { return object.at(key).as_object(); }
+const bj::object& object_member(const bj::object& object, std::string_view key) { return object.at(key).as_object(); }
 
 TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   const std::uint16_t port = testing::unused_port();
@@ -55,28 +55,28 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
                       "2026-12-01T10:00:00.000Z info tintorel_app_lib: Tintorel starting\n" + warning + "\n");
 
   const bj::object report = machine.report();
-  const bj::object& codex = at(report, "codex");
+  const bj::object& codex = object_member(report, "codex");
   EXPECT_EQ(codex.at("executable"), bj::value(machine.codex.string()));
   EXPECT_EQ(codex.at("foundBy"), bj::value("TINTOREL_CODEX_EXE"));
   EXPECT_EQ(codex.at("running"), bj::value(false));
   EXPECT_EQ(codex.at("port"), bj::value(port));
-  EXPECT_EQ(at(codex, "devtools").at("answers"), bj::value(false));
+  EXPECT_EQ(object_member(codex, "devtools").at("answers"), bj::value(false));
   EXPECT_TRUE(report.at("pages").as_array().empty());
   EXPECT_THAT(std::string(report.at("pagesError").as_string()),
               HasSubstr("No Codex renderer target on 127.0.0.1:" + std::to_string(port)));
-  EXPECT_EQ(at(report, "appliedTheme"), (bj::object{{"id", "gone"},
+  EXPECT_EQ(object_member(report, "appliedTheme"), (bj::object{{"id", "gone"},
                                                      {"displayName", nullptr},
                                                      {"version", nullptr},
                                                      {"error", "theme `gone` is not in the library"}}));
-  EXPECT_EQ(at(report, "log").at("problems"), (bj::array{warning}));
-  const bj::object& files = at(report, "files");
-  EXPECT_EQ(at(at(files, "codexConfig"), "appearance"),
+  EXPECT_EQ(object_member(report, "log").at("problems"), (bj::array{warning}));
+  const bj::object& files = object_member(report, "files");
+  EXPECT_EQ(object_member(object_member(files, "codexConfig"), "appearance"),
             (bj::object{{"appearanceLightChromeTheme", nullptr},
                         {"appearanceLightCodeThemeId", nullptr},
                         {"appearanceTheme", "appearanceTheme   =  'dark'  # mine"}}));
-  EXPECT_EQ(at(files, "backup").at("exists"), bj::value(false));
-  EXPECT_EQ(at(files, "settings").at("cdpPort"), bj::value(port));
-  EXPECT_EQ(at(files, "library").at("packages"), bj::value(0));
+  EXPECT_EQ(object_member(files, "backup").at("exists"), bj::value(false));
+  EXPECT_EQ(object_member(files, "settings").at("cdpPort"), bj::value(port));
+  EXPECT_EQ(object_member(files, "library").at("packages"), bj::value(0));
 
   // For people: the same findings, the home folder written as ~.
   const auto shown = machine.tintorel.run_on_terminal({"doctor"}, machine.env);
@@ -95,8 +95,8 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   const auto invoked = machine.tintorel.run({"invoke", "run_diagnostics"}, machine.env);
   ASSERT_EQ(invoked.exit_code, 0) << invoked.err;
   const bj::object answer = bj::parse(invoked.out).as_object();
-  EXPECT_EQ(at(answer, "report").at("codex"), report.at("codex"));
-  EXPECT_EQ(at(answer, "report").at("files"), report.at("files"));
+  EXPECT_EQ(object_member(answer, "report").at("codex"), report.at("codex"));
+  EXPECT_EQ(object_member(answer, "report").at("files"), report.at("files"));
   const std::string text(answer.at("text").as_string());
   EXPECT_THAT(text, HasSubstr("Codex\n  found: ~/Codex app/codex-standin (by TINTOREL_CODEX_EXE)\n  running: no\n"));
   EXPECT_THAT(text, Not(HasSubstr(machine.home.path().string() + "/")));
@@ -123,17 +123,17 @@ TEST(DoctorCli, WithCodexRunningNamesTheSelectorsThatMatchNothing) {
   ASSERT_EQ(applied.exit_code, 0) << applied.err;
 
   bj::object report = machine.report();
-  EXPECT_EQ(at(report, "codex").at("running"), bj::value(true));
-  EXPECT_THAT(std::string(at(at(report, "codex"), "devtools").at("browser").as_string()), HasSubstr("Chrome/"));
-  EXPECT_EQ(at(report, "appliedTheme").at("id"), bj::value("drifted"));
+  EXPECT_EQ(object_member(report, "codex").at("running"), bj::value(true));
+  EXPECT_THAT(std::string(object_member(object_member(report, "codex"), "devtools").at("browser").as_string()), HasSubstr("Chrome/"));
+  EXPECT_EQ(object_member(report, "appliedTheme").at("id"), bj::value("drifted"));
   ASSERT_EQ(report.at("pages").as_array().size(), 1u);
   bj::object page = report.at("pages").as_array()[0].as_object();
   EXPECT_EQ(page.at("title"), bj::value("Codex"));
   EXPECT_THAT(std::string(page.at("url").as_string()), ::testing::StartsWith("app://"));
-  EXPECT_EQ(at(page, "theme"), (bj::object{{"present", true}, {"id", "drifted"}, {"version", 2}, {"verified", true}}));
-  EXPECT_EQ(at(page, "earlyScript"), (bj::object{{"heldByThisProcess", false}, {"ranInDocument", "drifted@2"}}));
+  EXPECT_EQ(object_member(page, "theme"), (bj::object{{"present", true}, {"id", "drifted"}, {"version", 2}, {"verified", true}}));
+  EXPECT_EQ(object_member(page, "earlyScript"), (bj::object{{"heldByThisProcess", false}, {"ranInDocument", "drifted@2"}}));
   EXPECT_EQ(page.at("view"), bj::value("home"));
-  EXPECT_EQ(at(page, "selectors"),
+  EXPECT_EQ(object_member(page, "selectors"),
             (bj::object{{"total", 4},
                         {"matched", 2},
                         {"unmatched", bj::array{".codex-layout-we-never-had", "[data-message-author-role] p"}}}));
@@ -151,7 +151,7 @@ TEST(DoctorCli, WithCodexRunningNamesTheSelectorsThatMatchNothing) {
   report = machine.report();
   page = report.at("pages").as_array()[0].as_object();
   EXPECT_EQ(page.at("view"), bj::value("thread"));
-  EXPECT_EQ(at(page, "selectors"),
+  EXPECT_EQ(object_member(page, "selectors"),
             (bj::object{{"total", 4}, {"matched", 3}, {"unmatched", bj::array{".codex-layout-we-never-had"}}}));
 
   const auto shown = machine.tintorel.run_on_terminal({"doctor"}, machine.env);

@@ -20,20 +20,20 @@ constexpr std::size_t problems_shown = 10;
 
 // The theme settings.json names as applied, and its package from the library or why
 // it could not be loaded.
-struct AppliedTheme {
+struct AppliedLookup {
   std::string id;
   Result<package::ThemePackage> package;
 };
 
-std::optional<AppliedTheme> applied_theme(AppContext& context) {
+std::optional<AppliedLookup> lookup_applied_theme(AppContext& context) {
   auto id = context.settings.load().applied_theme_id;
   if (!id) return std::nullopt;
   const auto row = find_local_theme(context.paths, builtin_themes_dir(), *id, context.summaries);
-  if (!row) return AppliedTheme{*id, std::unexpected("theme `" + *id + "` is not in the library")};
-  return AppliedTheme{*id, package::load_theme_package(row->location)};
+  if (!row) return AppliedLookup{*id, std::unexpected("theme `" + *id + "` is not in the library")};
+  return AppliedLookup{*id, package::load_theme_package(row->location)};
 }
 
-bj::value applied_entry(const std::optional<AppliedTheme>& applied) {
+bj::value applied_entry(const std::optional<AppliedLookup>& applied) {
   if (!applied) return nullptr;
   const auto& package = applied->package;
   if (!package) {
@@ -43,7 +43,7 @@ bj::value applied_entry(const std::optional<AppliedTheme>& applied) {
                     {"error", nullptr}};
 }
 
-std::optional<ExpectedTheme> expected_theme(const std::optional<AppliedTheme>& applied) {
+std::optional<ExpectedTheme> expected_theme(const std::optional<AppliedLookup>& applied) {
   if (!applied || !applied->package) return std::nullopt;
   return ExpectedTheme{inject::theme_record_of(*applied->package), applied->package->codex.css};
 }
@@ -70,7 +70,7 @@ bj::object log_findings(const AppPaths& paths) {
 Task<bj::object> diagnostics_report(AppContext& context) {
   const std::uint16_t port = context.monitor.port();
   auto codex = co_await codex_findings(context, port);
-  auto lookup = [&context] { return applied_theme(context); };
+  auto lookup = [&context] { return lookup_applied_theme(context); };
   const auto applied = co_await context.runtime.run_blocking(std::move(lookup));
   const auto expected = expected_theme(applied);
   auto pages = co_await page_findings(context, port, expected);

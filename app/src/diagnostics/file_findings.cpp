@@ -16,15 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 namespace bj = boost::json;
 
-bool on_disk(const fs::path& path) {
+bool file_exists(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
 }
 
 // {"path", "exists"} of a path, or {"path": null, "exists": false, "error"} without one.
-bj::object place(const Result<fs::path>& path) {
+bj::object path_entry(const Result<fs::path>& path) {
   if (!path) return {{"path", nullptr}, {"exists", false}, {"error", path.error()}};
-  return {{"path", path->string()}, {"exists", on_disk(*path)}};
+  return {{"path", path->string()}, {"exists", file_exists(*path)}};
 }
 
 // The file's text into `entry`, or the reason it cannot be read; nothing for a file
@@ -41,7 +41,7 @@ std::optional<std::string> read_into(bj::object& entry, const fs::path& path) {
 
 bj::object settings_file(const AppPaths& paths) {
   const auto path = settings_path(paths);
-  bj::object entry = place(path);
+  bj::object entry = path_entry(path);
   const auto text = path ? read_into(entry, *path) : std::nullopt;
   const auto settings = text ? settings_from_text(*text) : std::nullopt;
   entry["valid"] = settings.has_value();
@@ -67,7 +67,7 @@ bj::object appearance_as_written(std::string_view config) {
 
 bj::object codex_config_file() {
   const fs::path path = codex_config_path();
-  bj::object entry = place(path);
+  bj::object entry = path_entry(path);
   const auto text = read_into(entry, path);
   entry["appearance"] = text ? bj::value(appearance_as_written(*text)) : bj::value(nullptr);
   return entry;
@@ -75,7 +75,7 @@ bj::object codex_config_file() {
 
 bj::object library_folder(const AppPaths& paths) {
   const auto folder = user_themes_dir(paths);
-  bj::object entry = place(folder);
+  bj::object entry = path_entry(folder);
   std::size_t packages = 0;
   std::error_code error;
   if (folder) {
@@ -94,7 +94,7 @@ bj::object file_findings(const AppPaths& paths) {
   return {
       {"settings", settings_file(paths)},
       {"codexConfig", codex_config_file()},
-      {"backup", place(config_backup_path(paths))},
+      {"backup", path_entry(config_backup_path(paths))},
       {"library", library_folder(paths)},
   };
 }
