@@ -189,7 +189,8 @@ void print_help() {
   const auto names = command_names();
   print_wrapped("Commands for invoke:", {names.begin(), names.end()});
   std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
-               "On a terminal, list, catalog and status print for people; --json (or a pipe) gives JSON.\n"
+               "On a terminal, list, catalog, status and doctor print for people; --json (or a pipe)\n"
+               "  gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
                "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
                "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it),\n"
