@@ -4,13 +4,13 @@ export interface FakeWorld {
   catalog: ThemeMetadata[];
   library: ThemeMetadata[];
   port: number;
+  diagnostics: unknown;
   hasConfigBackup: boolean;
   status: { connected: boolean; port: number; targetCount?: number; targets?: unknown[]; message?: string };
   failures: Record<string, unknown>;
   delays: Record<string, number>;
   holds: Record<string, boolean>;
   installed: ThemeMetadata | null;
-  diagnostics: unknown;
 }
 
 export interface FakeBridge {

@@ -56,6 +56,7 @@ export function installFakeBridge(globalName, seed) {
   const clone = (value) => JSON.parse(JSON.stringify(value));
   const world = Object.assign(
     {
+      diagnostics: sampleDiagnostics(),
       catalog: [],
       library: [],
       port: 9335,
@@ -65,7 +66,6 @@ export function installFakeBridge(globalName, seed) {
       delays: {},
       holds: {},
       installed: null,
-      diagnostics: sampleDiagnostics(),
     },
     seed ? clone(seed) : {},
   );
@@ -76,6 +76,7 @@ export function installFakeBridge(globalName, seed) {
 
   const handlers = {
     cdp_status: () => world.status,
+    run_diagnostics: () => world.diagnostics,
     fetch_remote_theme_catalog: () => world.catalog,
     retrieve_local_theme_list: () => world.library,
     resolve_cached_image: (args) => args.url,
@@ -129,7 +130,6 @@ export function installFakeBridge(globalName, seed) {
       return world.port;
     },
     set_window_appearance: () => null,
-    run_diagnostics: () => world.diagnostics,
   };
 
   const bridge = {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { asDiagnostics } from "./result_types";
+import { asDiagnostics } from "./diagnostics";
 
 const report = () => ({
   codex: { executable: "/opt/Codex/Codex", running: false, port: 9335, devtools: { answers: false, browser: null } },

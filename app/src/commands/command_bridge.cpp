@@ -20,6 +20,7 @@ constexpr std::array<Command, 14> command_table{{
     {"fetch_remote_theme_catalog", fetch_remote_theme_catalog},
     {"resolve_cached_image", resolve_cached_image},
     {"cdp_status", cdp_status},
+    {"run_diagnostics", run_diagnostics},
     {"set_window_appearance", set_window_appearance},
     {"get_cdp_port", get_cdp_port},
     {"set_cdp_port", set_cdp_port},
@@ -29,7 +30,6 @@ constexpr std::array<Command, 14> command_table{{
     {"download_theme", download_theme},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
-    {"run_diagnostics", run_diagnostics},
 }};
 
 constexpr std::array<std::string_view, 14> names = [] {
