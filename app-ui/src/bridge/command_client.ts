@@ -1,8 +1,8 @@
 import { BRIDGE_GLOBAL, bridge } from "./bridge_global";
 import { errorText } from "./error_text";
+import { asDiagnostics } from "./diagnostics";
 import type { CdpServerStatus, ThemeMetadata } from "../themes/theme_metadata";
 import { asBool, asNumber, asStatus, asString, asThemeList, asThemeMetadata } from "./result_types";
-import { asDiagnostics } from "./diagnostics";
 
 export type Outcome<T> = { ok: true; value: T } | { ok: false; error: string };
 
