@@ -4,6 +4,7 @@ export interface FakeWorld {
   catalog: ThemeMetadata[];
   library: ThemeMetadata[];
   port: number;
+  diagnostics: unknown;
   hasConfigBackup: boolean;
   status: { connected: boolean; port: number; targetCount?: number; targets?: unknown[]; message?: string };
   failures: Record<string, unknown>;

@@ -4,9 +4,59 @@
 // lets a test fail a command (`failures[name] = "text"`), slow it down (`delays[name] = ms`)
 // or hold its calls unanswered until it calls `release(name)` (`holds[name] = true`).
 export function installFakeBridge(globalName, seed) {
+  // What run_diagnostics answers with Codex running and one page whose theme has a selector
+  // that matches nothing.
+  function sampleDiagnostics() {
+    const page = {
+      id: "A1",
+      title: "Codex",
+      url: "app://-/index.html",
+      theme: { present: true, id: "midnight-ink", version: 1, verified: true },
+      earlyScript: { heldByThisProcess: true, ranInDocument: "midnight-ink@1" },
+      view: "home",
+      selectors: { total: 3, matched: 2, unmatched: [".sidebar-v1 .thread-row"] },
+      error: null,
+    };
+    const report = {
+      codex: {
+        executable: "/opt/Codex/Codex",
+        foundBy: "a usual install place (/opt/ChatGPT, /opt/Codex, ~/.local/bin)",
+        problem: null,
+        running: true,
+        port: 9335,
+        devtools: { answers: true, browser: "Chrome/134.0.6998.205", error: null },
+      },
+      appliedTheme: { id: "midnight-ink", displayName: "Midnight Ink", version: 1, error: null },
+      pages: [page],
+      pagesError: null,
+      files: {},
+      log: { path: "/home/user/.local/state/com.tintorel.mivo/logs/tintorel.log", problems: [], error: null },
+    };
+    const text = [
+      "Codex",
+      "  found: /opt/Codex/Codex (by a usual install place (/opt/ChatGPT, /opt/Codex, ~/.local/bin))",
+      "  running: yes",
+      "  DevTools on port 9335: answers (Chrome/134.0.6998.205)",
+      "",
+      "Applied theme: Midnight Ink (midnight-ink@1)",
+      "",
+      "Pages (1)",
+      "  Codex - app://-/index.html",
+      "    theme: midnight-ink@1, verified",
+      "    selectors: 2 of 3 match",
+      "      matches nothing: .sidebar-v1 .thread-row",
+      "",
+      "Last errors and warnings (~/.local/state/com.tintorel.mivo/logs/tintorel.log)",
+      "  none",
+      "",
+    ].join("\n");
+    return { report, text };
+  }
+
   const clone = (value) => JSON.parse(JSON.stringify(value));
   const world = Object.assign(
     {
+      diagnostics: sampleDiagnostics(),
       catalog: [],
       library: [],
       port: 9335,
@@ -26,6 +76,7 @@ export function installFakeBridge(globalName, seed) {
 
   const handlers = {
     cdp_status: () => world.status,
+    run_diagnostics: () => world.diagnostics,
     fetch_remote_theme_catalog: () => world.catalog,
     retrieve_local_theme_list: () => world.library,
     resolve_cached_image: (args) => args.url,

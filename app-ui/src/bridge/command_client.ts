@@ -1,5 +1,6 @@
 import { BRIDGE_GLOBAL, bridge } from "./bridge_global";
 import { errorText } from "./error_text";
+import { asDiagnostics } from "./diagnostics";
 import type { CdpServerStatus, ThemeMetadata } from "../themes/theme_metadata";
 import { asBool, asNumber, asStatus, asString, asThemeList, asThemeMetadata } from "./result_types";
 
@@ -51,4 +52,5 @@ export const commands = {
   getCdpPort: () => call("get_cdp_port", {}, asNumber),
   setCdpPort: (port: number) => call("set_cdp_port", { port }, asNumber),
   setWindowAppearance: (dark: boolean) => tolerant("set_window_appearance", { dark }),
+  runDiagnostics: () => call("run_diagnostics", {}, asDiagnostics),
 };

@@ -5,21 +5,21 @@ import type { CdpServerStatus, ThemeMetadata, ThemeSource } from "../themes/them
 
 type Json = Record<string, unknown>;
 
-function record(value: unknown, what: string): Json {
+export function record(value: unknown, what: string): Json {
   if (typeof value !== "object" || value === null || Array.isArray(value)) throw new Error(`${what}: expected an object`);
   return value as Json;
 }
 
-function field<T>(obj: Json, key: string, what: string, ok: (v: unknown) => boolean, kind: string): T {
+export function field<T>(obj: Json, key: string, what: string, ok: (v: unknown) => boolean, kind: string): T {
   const v = obj[key];
   if (!ok(v)) throw new Error(`${what}: field "${key}" is not ${kind}`);
   return v as T;
 }
 
-const isString = (v: unknown) => typeof v === "string";
-const isBool = (v: unknown) => typeof v === "boolean";
-const isNumber = (v: unknown) => typeof v === "number" && Number.isFinite(v);
-const orNull = (test: (v: unknown) => boolean) => (v: unknown) => v === null || v === undefined || test(v);
+export const isString = (v: unknown) => typeof v === "string";
+export const isBool = (v: unknown) => typeof v === "boolean";
+export const isNumber = (v: unknown) => typeof v === "number" && Number.isFinite(v);
+export const orNull = (test: (v: unknown) => boolean) => (v: unknown) => v === null || v === undefined || test(v);
 const SOURCES: readonly string[] = ["builtin", "installed", "remote"];
 
 export function asBool(value: unknown): boolean {

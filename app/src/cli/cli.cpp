@@ -4,6 +4,7 @@
 #include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/dev_subcommand.hpp"
+#include "cli/doctor_subcommand.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/lint_subcommand.hpp"
 #include "cli/output_form.hpp"
@@ -117,6 +118,7 @@ constexpr Subcommand subcommands[] = {
      "whether its DevTools port answers; --start\n"
      "restarts or starts it with that port",
      codex_subcommand},
+    {"doctor", "doctor [--json]", "tell why a theme may not show in Codex", doctor_subcommand},
     {"preview", "preview PACKAGE [--port N] [--once]",
      "show a package file in every Codex page without\n"
      "applying it, until Ctrl-C (--once: show it and\n"
@@ -187,7 +189,8 @@ void print_help() {
   const auto names = command_names();
   print_wrapped("Commands for invoke:", {names.begin(), names.end()});
   std::cout << "\nExit status: 0 success, 1 the command failed, 2 bad usage or arguments.\n"
-               "On a terminal, list, catalog and status print for people; --json (or a pipe) gives JSON.\n"
+               "On a terminal, list, catalog, status and doctor print for people; --json (or a pipe)\n"
+               "  gives JSON.\n"
                "Environment: TINTOREL_LOG (log filter, e.g. \"debug\" or \"info,tintorel_core=debug\"),\n"
                "  TINTOREL_RESOURCE_DIR (the folder holding the built-in themes/),\n"
                "  TINTOREL_CODEX_EXE (the Codex executable to use before looking for it),\n"

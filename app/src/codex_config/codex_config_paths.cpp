@@ -27,6 +27,8 @@ std::filesystem::path drive_and_path(std::string drive, const std::string& path)
   return std::filesystem::path(drive) / path;
 }
 
+}  // namespace
+
 std::optional<std::filesystem::path> home_folder() {
   if (const auto profile = variable("USERPROFILE"); profile && !profile->empty()) return *profile;
   const auto drive = variable("HOMEDRIVE");
@@ -35,8 +37,6 @@ std::optional<std::filesystem::path> home_folder() {
   if (const auto home = variable("HOME")) return *home;
   return std::nullopt;
 }
-
-}  // namespace
 
 std::filesystem::path codex_config_path() {
   const std::filesystem::path config = std::filesystem::path(".codex") / "config.toml";

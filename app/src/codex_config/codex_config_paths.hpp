@@ -5,8 +5,13 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 
 namespace tintorel::app {
+
+// The user's home folder: USERPROFILE when set and not empty, else HOMEDRIVE with
+// HOMEPATH, else HOME; nullopt without any of them.
+std::optional<std::filesystem::path> home_folder();
 
 // Codex's config: <home>/.codex/config.toml. The home folder is USERPROFILE when set
 // and not empty, else HOMEDRIVE with HOMEPATH, else HOME; without any of them the

@@ -15,11 +15,12 @@ struct Command {
   Handler handler;
 };
 
-constexpr std::array<Command, 13> command_table{{
+constexpr std::array<Command, 14> command_table{{
     {"retrieve_local_theme_list", retrieve_local_theme_list},
     {"fetch_remote_theme_catalog", fetch_remote_theme_catalog},
     {"resolve_cached_image", resolve_cached_image},
     {"cdp_status", cdp_status},
+    {"run_diagnostics", run_diagnostics},
     {"set_window_appearance", set_window_appearance},
     {"get_cdp_port", get_cdp_port},
     {"set_cdp_port", set_cdp_port},
@@ -31,8 +32,8 @@ constexpr std::array<Command, 13> command_table{{
     {"delete_theme", delete_theme},
 }};
 
-constexpr std::array<std::string_view, 13> names = [] {
-  std::array<std::string_view, 13> list{};
+constexpr std::array<std::string_view, 14> names = [] {
+  std::array<std::string_view, 14> list{};
   for (std::size_t i = 0; i < command_table.size(); ++i) list[i] = command_table[i].name;
   return list;
 }();

@@ -18,6 +18,7 @@ using CommandResult = std::expected<boost::json::value, CommandError>;
 Task<CommandResult> get_cdp_port(AppContext& context, const Arguments& arguments);
 Task<CommandResult> set_cdp_port(AppContext& context, const Arguments& arguments);
 Task<CommandResult> cdp_status(AppContext& context, const Arguments& arguments);
+Task<CommandResult> run_diagnostics(AppContext& context, const Arguments& arguments);
 Task<CommandResult> set_window_appearance(AppContext& context, const Arguments& arguments);
 Task<CommandResult> retrieve_local_theme_list(AppContext& context, const Arguments& arguments);
 Task<CommandResult> install_theme(AppContext& context, const Arguments& arguments);

@@ -1,6 +1,7 @@
 #include "logging/logging_setup.hpp"
 
 #include "log/log.hpp"
+#include "logging/log_file.hpp"
 #include "logging/log_targets.hpp"
 #include "text/trim.hpp"
 
@@ -22,12 +23,13 @@ std::shared_ptr<spdlog::sinks::sink> console_sink(ConsoleStream console) {
 }
 
 std::shared_ptr<spdlog::sinks::sink> file_sink(const AppPaths& paths) {
-  if (!paths.logs) {
-    std::fprintf(stderr, "warning: no log file: %s\n", paths.logs.error().c_str());
+  const auto file = log_file_path(paths);
+  if (!file) {
+    std::fprintf(stderr, "warning: no log file: %s\n", file.error().c_str());
     return nullptr;
   }
   try {
-    return std::make_shared<spdlog::sinks::rotating_file_sink_mt>((*paths.logs / "tintorel.log").string(),
+    return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file->string(),
                                                                   log_file_limit, log_files_kept);
   } catch (const spdlog::spdlog_ex& error) {
     std::fprintf(stderr, "warning: no log file: %s\n", error.what());

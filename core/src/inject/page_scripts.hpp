@@ -26,5 +26,8 @@ std::string_view verify();
 // A theme author's checks of a style sheet; evaluates to an async function of the
 // sheet's text and whether to look at the themed page too (see the script).
 std::string_view lint();
+// Which view the page shows by the theme's overlay, and the early-inject generation
+// that ran in its document; changes nothing.
+std::string_view page_state();
 
 }  // namespace tintorel::inject::page_scripts

@@ -83,4 +83,9 @@ std::string render_verify(const ThemeRecord& theme) {
   return fill_slots(page_scripts::verify(), slots);
 }
 
+std::string render_verify_any() {
+  const Slot slots[] = {{"__TINTOREL_EXPECTED_SLOT__", "null"}};
+  return fill_slots(page_scripts::verify(), slots);
+}
+
 }  // namespace tintorel::inject

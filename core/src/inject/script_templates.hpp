@@ -28,5 +28,7 @@ std::string render_early_run(const ThemeRecord& theme);
 
 // The verify script expecting this theme.
 std::string render_verify(const ThemeRecord& theme);
+// The verify script expecting no theme in particular: it passes on any theme.
+std::string render_verify_any();
 
 }  // namespace tintorel::inject

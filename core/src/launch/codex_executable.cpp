@@ -23,14 +23,20 @@ std::optional<std::filesystem::path> chosen_by_environment() {
 
 }  // namespace
 
-Result<std::filesystem::path> find_codex_executable() {
-  if (auto chosen = chosen_by_environment()) return *chosen;
+Result<FoundCodex> discover_codex_executable() {
+  if (auto chosen = chosen_by_environment()) return FoundCodex{std::move(*chosen), std::string(codex_exe_variable)};
   for (const auto& lookup : platform::codex_lookups()) {
-    for (auto& candidate : lookup()) {
-      if (platform::is_launchable_file(candidate)) return std::move(candidate);
+    for (auto& candidate : lookup.candidates()) {
+      if (platform::is_launchable_file(candidate)) return FoundCodex{std::move(candidate), std::string(lookup.rule)};
     }
   }
   return std::unexpected(std::string(codex_not_found));
+}
+
+Result<std::filesystem::path> find_codex_executable() {
+  auto found = discover_codex_executable();
+  if (!found) return std::unexpected(std::move(found.error()));
+  return std::move(found->executable);
 }
 
 }  // namespace tintorel::launch

@@ -38,14 +38,16 @@ TEST(CodexExecutable, FindsTheDesktopAppInOrder) {
     std::string home;
     std::string search_path;
     std::string expected;  // below dir, or empty for not found
+    std::string rule;      // the rule that found it
   };
+  const std::string fixed_place = "a usual install place (/opt/ChatGPT, /opt/Codex, ~/.local/bin)";
   const Case cases[] = {
-      {"chosen/MyCodex", "home", "bin1:bin2", "chosen/MyCodex"},
-      {"chosen/missing", "home", "bin1:bin2", "home/.local/bin/Codex"},
-      {"", "elsewhere", "bin1:bin2", "bin2/ChatGPT"},
-      {"", "elsewhere", "bin1", "bin1/Codex"},
-      {"", "elsewhere", "bin3", ""},
-      {"linked-ChatGPT", "elsewhere", "", "linked-ChatGPT"},
+      {"chosen/MyCodex", "home", "bin1:bin2", "chosen/MyCodex", "TINTOREL_CODEX_EXE"},
+      {"chosen/missing", "home", "bin1:bin2", "home/.local/bin/Codex", fixed_place},
+      {"", "elsewhere", "bin1:bin2", "bin2/ChatGPT", "the search path (PATH)"},
+      {"", "elsewhere", "bin1", "bin1/Codex", "the search path (PATH)"},
+      {"", "elsewhere", "bin3", "", ""},
+      {"linked-ChatGPT", "elsewhere", "", "linked-ChatGPT", "TINTOREL_CODEX_EXE"},
   };
   for (const auto& c : cases) {
     std::string search_path;
@@ -63,15 +65,16 @@ TEST(CodexExecutable, FindsTheDesktopAppInOrder) {
                             {"PATH", search_path}});
     const fs::path current = fs::current_path();
     fs::current_path(dir.path());
-    const auto found = launch::find_codex_executable();
+    const auto found = launch::discover_codex_executable();
     fs::current_path(current);
 
     if (c.expected.empty()) {
-      ASSERT_FALSE(found) << "path: " << c.search_path << " found " << found->string();
+      ASSERT_FALSE(found) << "path: " << c.search_path << " found " << found->executable.string();
       EXPECT_EQ(found.error(), launch::codex_not_found);
     } else {
       ASSERT_TRUE(found) << "path: " << c.search_path << ": " << found.error();
-      EXPECT_EQ(*found, dir / c.expected) << "path: " << c.search_path;
+      EXPECT_EQ(found->executable, dir / c.expected) << "path: " << c.search_path;
+      EXPECT_EQ(found->rule, c.rule) << "path: " << c.search_path;
     }
   }
 }

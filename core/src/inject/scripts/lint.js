@@ -4,10 +4,12 @@
 // view "home" or "thread" the Codex-shaped page is switched to that view first and the
 // result also tells what the themed page shows there: which selectors match an
 // element, which overlay parts a rule styles, and how large each theme picture is
-// shown. Lines are counted from 1 in the sheet's text.
+// shown. With view "current" the page stays as it is, whatever page it is, and only
+// the selectors are matched in it. Lines are counted from 1 in the sheet's text.
 (names) => async (css, view) => {
   "use strict";
   const inPage = view !== null;
+  const switched = inPage && view !== "current";
 
   // Switches the page's view and waits until the theme has caught up with it: the
   // overlay says whether the home view shows.
@@ -22,7 +24,7 @@
     }
     return false;
   };
-  if (inPage && !(await showView())) return { error: `the Codex page did not show its ${view} view with the theme` };
+  if (switched && !(await showView())) return { error: `the Codex page did not show its ${view} view with the theme` };
   const lineStarts = [0];
   for (let i = css.indexOf("\n"); i >= 0; i = css.indexOf("\n", i + 1)) lineStarts.push(i + 1);
   const lineAt = (offset) => {
@@ -220,7 +222,7 @@
   };
   walk(sheet, null);
   const result = { findings, selectors, declarations, important };
-  if (!inPage) return result;
+  if (!switched) return result;
 
   // Which overlay parts a rule of the sheet styles: a selector that matches the part
   // and names one of our classes or ids in its last compound (not just "div" or "*").

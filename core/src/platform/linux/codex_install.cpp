@@ -42,6 +42,9 @@ std::vector<std::filesystem::path> search_path_candidates() {
 
 }  // namespace
 
-std::vector<CodexLookup> codex_lookups() { return {fixed_candidates, search_path_candidates}; }
+std::vector<CodexLookup> codex_lookups() {
+  return {{"a usual install place (/opt/ChatGPT, /opt/Codex, ~/.local/bin)", fixed_candidates},
+          {"the search path (PATH)", search_path_candidates}};
+}
 
 }  // namespace tintorel::platform

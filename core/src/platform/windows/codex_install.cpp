@@ -75,8 +75,10 @@ std::vector<std::filesystem::path> where(const wchar_t* name) {
 }  // namespace
 
 std::vector<CodexLookup> codex_lookups() {
-  return {fixed_candidates, installed_package, [] { return where(L"ChatGPT.exe"); },
-          [] { return where(L"Codex.exe"); }};
+  return {{"a usual install place (Programs, Program Files)", fixed_candidates},
+          {"the installed app package", installed_package},
+          {"where.exe ChatGPT.exe", [] { return where(L"ChatGPT.exe"); }},
+          {"where.exe Codex.exe", [] { return where(L"Codex.exe"); }}};
 }
 
 }  // namespace tintorel::platform
