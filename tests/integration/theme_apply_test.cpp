@@ -1,7 +1,7 @@
 #include "cdp/target_list.hpp"
 #include "codex_launch/system_codex_launcher.hpp"
-#include "commands/apply_theme_flow.hpp"
-#include "commands/restore_theme_flow.hpp"
+#include "flows/apply_theme_flow.hpp"
+#include "flows/restore_theme_flow.hpp"
 #include "context/app_context.hpp"
 #include "inject/script_templates.hpp"
 #include "inject/theme_payload.hpp"
@@ -156,7 +156,7 @@ TEST_F(ThemeApplyTest, ApplyStartsCodexThemesEveryPageAndRestoreBringsBackTheSto
   EXPECT_EQ(applied_theme(), "midnight-ink");
   for (const auto& pass : in_every_page(verify_of("midnight-ink.tintorel"))) EXPECT_EQ(pass.at("pass"), true);
   const auto pages = context.early_scripts.target_ids();
-  EXPECT_EQ(pages.size(), first->pages.targets.size());
+  EXPECT_EQ(pages.size(), first->pages.size());
 
   // A catalog theme without pictures: downloaded into the library, applied over the
   // first one in the same Codex, one early script per page, the backup untouched.

@@ -15,7 +15,7 @@ struct Command {
   Handler handler;
 };
 
-constexpr std::array<Command, 13> command_table{{
+constexpr std::array<Command, 15> command_table{{
     {"retrieve_local_theme_list", retrieve_local_theme_list},
     {"fetch_remote_theme_catalog", fetch_remote_theme_catalog},
     {"resolve_cached_image", resolve_cached_image},
@@ -25,14 +25,16 @@ constexpr std::array<Command, 13> command_table{{
     {"set_cdp_port", set_cdp_port},
     {"apply_theme", apply_theme},
     {"restore_theme", restore_theme},
+    {"try_theme", try_theme},
+    {"stop_try", stop_try},
     {"has_config_backup", has_config_backup},
     {"download_theme", download_theme},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
 }};
 
-constexpr std::array<std::string_view, 13> names = [] {
-  std::array<std::string_view, 13> list{};
+constexpr std::array<std::string_view, 15> names = [] {
+  std::array<std::string_view, 15> list{};
   for (std::size_t i = 0; i < command_table.size(); ++i) list[i] = command_table[i].name;
   return list;
 }();
