@@ -41,8 +41,9 @@ Task<Result<inject::RenderedTheme>> render_trial_theme(AppContext& context, cons
   co_return co_await context.runtime.run_blocking(std::move(download));
 }
 
-// Ends the try numbered `number` if it still runs; with the lock held.
-Task<bool> end_held_trial(AppContext& context, TrialEnd reason, std::optional<std::uint64_t> number) {
+// Ends the try numbered `number` (any try without one) if it still runs, with the lock
+// held. Without a reason the page is not told: it asked for what ended the try.
+Task<bool> end_held_trial(AppContext& context, std::optional<TrialEnd> reason, std::optional<std::uint64_t> number) {
   ThemeTrial& trial = context.trial;
   if (!trial.running || (number && *number != trial.number)) co_return false;
   ShownTheme shown(context, trial.port, AfterShow::applied_theme, {});
@@ -50,8 +51,10 @@ Task<bool> end_held_trial(AppContext& context, TrialEnd reason, std::optional<st
     log::warn(log_targets::commands, "the tried theme could not be taken out of every page: {}", ended.error());
   }
   trial.running = false;
-  log::info(log_targets::commands, "try ended ({})", trial_end_name(reason));
-  context.shell.emit("try-ended", boost::json::object{{"reason", trial_end_name(reason)}});
+  if (reason) {
+    log::info(log_targets::commands, "try ended ({})", trial_end_name(*reason));
+    context.shell.emit("try-ended", boost::json::object{{"reason", trial_end_name(*reason)}});
+  }
   co_return true;
 }
 
@@ -75,13 +78,13 @@ std::string_view trial_end_name(TrialEnd reason) {
 
 Task<Result<std::chrono::seconds>> start_trial(AppContext& context, TrialTheme theme, StepReporter report) {
   auto rendered = co_await render_trial_theme(context, theme, report);
-  if (!rendered) co_return std::unexpected(std::move(rendered.error()));
-
   const auto held = co_await context.theme_change.lock();
   ThemeTrial& trial = context.trial;
   const std::uint16_t port = context.monitor.port();
-  // The new theme replaces the old one page by page, unless the port has changed since.
-  if (trial.running && trial.port != port) co_await end_held_trial(context, TrialEnd::replaced, std::nullopt);
+  // The new theme replaces the old one page by page, unless it cannot be shown or the
+  // port has changed since; then the old one goes first.
+  if (!rendered || trial.port != port) co_await end_held_trial(context, std::nullopt, std::nullopt);
+  if (!rendered) co_return std::unexpected(std::move(rendered.error()));
   const bool replacing = std::exchange(trial.running, false);
   ++trial.number;
 
