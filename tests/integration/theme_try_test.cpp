@@ -148,6 +148,12 @@ TEST_F(ThemeTryTest, PagesGetTheAppliedThemeBackAfterATry) {
   have_applied("mint-morning");
   ASSERT_TRUE(call("try_theme", R"({"theme_id":"midnight-ink"})"));
   EXPECT_EQ(shown(), everywhere("midnight-ink"));
+  {
+    testing::PageProbe page(runtime, targets[0]);
+    page.reload();
+    EXPECT_TRUE(page.wait_until("window.__TINTOREL__?.hosts?.codex?.themeId === 'midnight-ink'"))
+        << "only the tried theme's early script is left";
+  }
   ThemeFollower follower;
   // As if every page had lost its session: the follower would theme them all.
   for (const auto& target : targets) {
