@@ -15,6 +15,7 @@
 #include "scoped_env.hpp"
 #include "scripted_server.hpp"
 #include "temp_dir.hpp"
+#include "unused_port.hpp"
 #include "theme_fixture.hpp"
 
 #include <boost/json/parse.hpp>
@@ -221,6 +222,16 @@ TEST_F(ThemeTryTest, AFailedTryLeavesNoPageThemed) {
   EXPECT_TRUE(events("try-ended").empty());
   EXPECT_EQ(call("stop_try"), boost::json::value(true));
   EXPECT_TRUE(events("try-ended").empty());
+}
+
+TEST_F(ThemeTryTest, ATryWithoutCodexFailsAndLeavesNothingRunning) {
+  const std::uint16_t closed = testing::unused_port();
+  context.monitor.change_port(closed);
+  const auto tried = call("try_theme", R"({"theme_id":"midnight-ink"})");
+  ASSERT_FALSE(tried);
+  EXPECT_THAT(tried.error().text, HasSubstr("No Codex renderer target on 127.0.0.1:" + std::to_string(closed)));
+  EXPECT_FALSE(context.trial.running);
+  EXPECT_TRUE(events("work-pages").empty());
 }
 
 TEST_F(ThemeTryTest, RefusesAnythingButExactlyOneTheme) {

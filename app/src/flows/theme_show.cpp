@@ -35,8 +35,9 @@ Result<std::vector<PageOutcome>> ShownTheme::reported(const Result<inject::Injec
   return outcomes;
 }
 
-Task<Result<std::vector<PageOutcome>>> ShownTheme::begin(inject::RenderedTheme theme) {
-  auto targets = co_await cdp::list_codex_targets(port_, inject::inject_budget);
+Task<Result<std::vector<PageOutcome>>> ShownTheme::begin(inject::RenderedTheme theme,
+                                                         std::chrono::milliseconds listing) {
+  auto targets = co_await cdp::list_codex_targets(port_, listing);
   if (!targets) co_return std::unexpected(std::move(targets.error()));
   auto injected = co_await inject::inject_theme_into(context_.early_scripts, std::move(*targets), inject::inject_budget,
                                                      std::move(theme.payload), std::move(theme.record));

@@ -3,10 +3,12 @@
 #include "context/app_context.hpp"
 #include "flows/page_outcome.hpp"
 #include "flows/step_reporter.hpp"
+#include "inject/inject_budget.hpp"
 #include "inject/theme_payload.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -26,10 +28,12 @@ class ShownTheme {
   ShownTheme(AppContext& context, std::uint16_t port, AfterShow after, StepReporter report)
       : context_(context), port_(port), after_(after), report_(std::move(report)) {}
 
-  // Themes every page. When a page cannot be themed the show ends at once (no page
-  // keeps the theme) and the error is the engine's; when no page can be listed, nothing
-  // was themed and the error is the listing's.
-  Task<Result<std::vector<PageOutcome>>> begin(inject::RenderedTheme theme);
+  // Themes every page, waiting up to `listing` for Codex to list some. When a page
+  // cannot be themed the show ends at once (no page keeps the theme) and the error is
+  // the engine's; when no page is listed, nothing was themed and the error is the
+  // listing's.
+  Task<Result<std::vector<PageOutcome>>> begin(inject::RenderedTheme theme,
+                                               std::chrono::milliseconds listing = inject::inject_budget);
 
   // Shows another version of the theme in every page, for a theme being edited: pages
   // this process holds are re-themed through their sessions. Not reported.

@@ -20,6 +20,10 @@
 namespace tintorel::app {
 namespace {
 
+// A try does not start Codex: when no page answers within this, the try fails at once
+// rather than holding up applies and restores, which wait for it.
+constexpr std::chrono::milliseconds listing_limit{3000};
+
 Result<inject::RenderedTheme> render_catalog_package(const std::string& url) {
   auto bytes = download_package_bytes(url);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
@@ -90,7 +94,7 @@ Task<Result<std::chrono::seconds>> start_trial(AppContext& context, TrialTheme t
 
   report.step("Theming Codex's pages\u2026");
   ShownTheme shown(context, port, AfterShow::applied_theme, report);
-  const auto pages = co_await shown.begin(std::move(*rendered));
+  const auto pages = co_await shown.begin(std::move(*rendered), listing_limit);
   if (!pages) {
     // A listing that failed themed nothing, but the try before may still be in the pages.
     if (replacing) (void)co_await shown.end();
