@@ -7,8 +7,8 @@
 //          stop, 500 ms once its processes are gone and 1200 ms once the new one
 //          answers; the rest is Codex (Chromium) stopping and starting.
 #include "codex_launch/system_codex_launcher.hpp"
-#include "commands/apply_theme_flow.hpp"
-#include "commands/restore_theme_flow.hpp"
+#include "flows/apply_theme_flow.hpp"
+#include "flows/restore_theme_flow.hpp"
 #include "context/app_context.hpp"
 
 #include "bench_package.hpp"
@@ -65,9 +65,9 @@ int main() {
       fmt::print(stderr, "{}\n", applied.error());
       return 1;
     }
-    const double apply_waits = 400.0 * static_cast<double>(applied->pages.targets.size());
+    const double apply_waits = 400.0 * static_cast<double>(applied->pages.size());
     fmt::print("apply of a {:.1f} MB theme into {} pages: {:.0f} ms; its waits {:.0f} ms; total / waits {:.2f}x\n",
-               static_cast<double>(package.size()) / 1e6, applied->pages.targets.size(), apply_ms, apply_waits,
+               static_cast<double>(package.size()) / 1e6, applied->pages.size(), apply_ms, apply_waits,
                apply_ms / apply_waits);
 
     start = std::chrono::steady_clock::now();

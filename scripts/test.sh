@@ -142,7 +142,7 @@ fuzz_all() {
 }
 
 # The ThreadSanitizer tree builds only what it runs: the unit tests and the DevTools
-# session, injection and follower tests. ThreadSanitizer does not model the fences
+# session, injection, follower and try tests. ThreadSanitizer does not model the fences
 # inside Asio's reference counts; tests/tsan.supp names the one report they cause.
 build_thread_sanitized() {
   CC=clang-16 CXX=clang++-16 configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
@@ -151,7 +151,7 @@ build_thread_sanitized() {
 }
 thread_sanitized_tests() {
   run_tests build/tsan -L unit
-  run_tests build/tsan -R 'ChromiumSessionTest|InjectionEngine|ThemeFollower'
+  run_tests build/tsan -R 'ChromiumSessionTest|InjectionEngine|ThemeFollower|ThemeTry'
 }
 
 # Two lanes of about equal length run side by side: tests mostly wait on Chromium and

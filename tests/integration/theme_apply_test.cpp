@@ -1,7 +1,8 @@
 #include "cdp/target_list.hpp"
 #include "codex_launch/system_codex_launcher.hpp"
-#include "commands/apply_theme_flow.hpp"
-#include "commands/restore_theme_flow.hpp"
+#include "commands/command_bridge.hpp"
+#include "flows/apply_theme_flow.hpp"
+#include "flows/restore_theme_flow.hpp"
 #include "context/app_context.hpp"
 #include "inject/script_templates.hpp"
 #include "inject/theme_payload.hpp"
@@ -156,7 +157,7 @@ TEST_F(ThemeApplyTest, ApplyStartsCodexThemesEveryPageAndRestoreBringsBackTheSto
   EXPECT_EQ(applied_theme(), "midnight-ink");
   for (const auto& pass : in_every_page(verify_of("midnight-ink.tintorel"))) EXPECT_EQ(pass.at("pass"), true);
   const auto pages = context.early_scripts.target_ids();
-  EXPECT_EQ(pages.size(), first->pages.targets.size());
+  EXPECT_EQ(pages.size(), first->pages.size());
 
   // A catalog theme without pictures: downloaded into the library, applied over the
   // first one in the same Codex, one early script per page, the backup untouched.
@@ -190,6 +191,47 @@ TEST_F(ThemeApplyTest, ApplyStartsCodexThemesEveryPageAndRestoreBringsBackTheSto
   EXPECT_EQ(applied_theme(), std::nullopt);
   EXPECT_TRUE(context.early_scripts.target_ids().empty());
   for (const auto& traces : in_every_page(testing::theme_traces_js)) EXPECT_EQ(traces, boost::json::array());
+}
+
+// The window is told each step as the command line tells it, and every page's outcome
+// before the command answers.
+TEST_F(ThemeApplyTest, TheWindowsApplyAndRestoreTellTheirStepsAndPages) {
+  auto work = [this](std::string_view name) {
+    std::vector<boost::json::value> payloads;
+    for (const auto& event : shell.events()) {
+      if (event.name == name) payloads.push_back(event.payload);
+    }
+    return payloads;
+  };
+  const auto applied = run_task(runtime, invoke(context, "apply_theme", boost::json::object{{"theme_id", "midnight-ink"}}));
+  codex_starts();
+  ASSERT_TRUE(applied) << applied.error().text;
+  const std::string making_sure = "Making sure Codex answers on port " + std::to_string(port) + "\u2026";
+  EXPECT_EQ(work("work-step"), (std::vector<boost::json::value>{
+                                   boost::json::object{{"work", "apply"}, {"step", making_sure}},
+                                   boost::json::object{{"work", "apply"}, {"step", "Theming Codex's pages\u2026"}}}));
+  auto targets = run_task(runtime, cdp::list_codex_targets(port, 10s));
+  ASSERT_TRUE(targets) << targets.error();
+  const auto applied_report = work("work-pages");
+  ASSERT_EQ(applied_report.size(), 1u);
+  EXPECT_EQ(applied_report[0].at("work"), "apply");
+  const auto& applied_pages = applied_report[0].at("pages").as_array();
+  ASSERT_EQ(applied_pages.size(), targets->size());
+  for (const auto& page : applied_pages) EXPECT_EQ(page.at("outcome"), "verified") << boost::json::serialize(page);
+  EXPECT_FALSE(applied_pages[0].as_object().contains("reason"));
+  EXPECT_EQ(applied_pages[0].at("url"), boost::json::value((*targets)[0].url));
+
+  const auto restored = run_task(runtime, invoke(context, "restore_theme", boost::json::object()));
+  codex_starts();
+  ASSERT_TRUE(restored) << restored.error().text;
+  const auto steps = work("work-step");
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[2], (boost::json::object{{"work", "restore"}, {"step", making_sure}}));
+  EXPECT_EQ(steps[3], (boost::json::object{{"work", "restore"}, {"step", "Taking the theme out of Codex's pages\u2026"}}));
+  const auto reports = work("work-pages");
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].at("work"), "restore");
+  for (const auto& page : reports[1].at("pages").as_array()) EXPECT_EQ(page.at("outcome"), "restored");
 }
 
 // Codex's config is written before Codex is looked for; when it cannot be found the

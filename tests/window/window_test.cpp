@@ -1,13 +1,19 @@
 // The real window under Xvfb, driven through WebKitWebDriver: one start of the tests'
 // build of the program serves every check, and the last one closes the window.
 
+#include "cdp/target_list.hpp"
+
+#include "codex_standin.hpp"
 #include "counting_server.hpp"
 #include "eventually.hpp"
 #include "process.hpp"
+#include "run_task.hpp"
 #include "temp_dir.hpp"
+#include "theme_fixture.hpp"
 #include "tintorel_binary.hpp"
 #include "web_driver.hpp"
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -216,13 +222,27 @@ TEST_F(Window, PaintsTheAppearanceTheCommandAsksFor) {
   }
 }
 
-// Last: it ends the program.
+// Last: it ends the program, and with it a theme being tried in Codex's pages.
 TEST_F(Window, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  testing::CodexStandin standin;
+  Runtime runtime;
+  const auto targets = testing::run_task(runtime, cdp::list_codex_targets(standin.port(), 10s));
+  ASSERT_TRUE(targets) << targets.error();
+  const std::string port = std::to_string(standin.port());
+  EXPECT_EQ(invoke("set_cdp_port", "{port: " + port + "}"), (boost::json::value{{"value", standin.port()}})) << log();
+  EXPECT_EQ(invoke("try_theme", "{theme_id: 'midnight-ink'}"), boost::json::parse(R"({"value":{"seconds":60}})"))
+      << log();
+  testing::PageProbe page(runtime, targets->front());
+  EXPECT_NE(page.eval(testing::theme_traces_js), boost::json::array());
+
   driver_->remove("/window");
   const auto status = home_->path() / "exit-status";
   ASSERT_TRUE(eventually([&] { return std::filesystem::exists(status) && !testing::read_file(status).empty(); }))
       << log();
   EXPECT_EQ(testing::read_file(status), "0\n") << log();
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+  page.reload();
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
 }
 
 }  // namespace

@@ -7,11 +7,9 @@
 #include "inject/theme_payload.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
-#include "package/theme_package.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "theme_catalog/library_theme_payload.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -27,16 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds listing_budget = 1200ms;
 
-// The applied theme's payload, from its package in the library.
-Result<inject::RenderedTheme> render_applied(const AppPaths& paths, SummaryCache& summaries,
-                                             const std::string& theme_id) {
-  const auto row = find_local_theme(paths, builtin_themes_dir(), theme_id, summaries);
-  if (!row) return std::unexpected("theme `" + theme_id + "` is not in the library");
-  const auto package = package::load_theme_package(row->location);
-  if (!package) return std::unexpected(package.error());
-  return inject::render_theme(*package);
-}
-
 std::set<std::string> held_pages(inject::EarlyScriptRegistry& registry) {
   const auto held = registry.target_ids();
   return {held.begin(), held.end()};
@@ -44,7 +32,7 @@ std::set<std::string> held_pages(inject::EarlyScriptRegistry& registry) {
 
 // Renders the applied theme and themes the pages with it.
 Task<Result<void>> bring_theme(AppContext& context, const std::string& theme_id, std::vector<cdp::CdpTarget> pages) {
-  auto render = [&context, theme_id] { return render_applied(context.paths, context.summaries, theme_id); };
+  auto render = [&context, theme_id] { return render_library_theme(context.paths, context.summaries, theme_id); };
   auto rendered = co_await context.runtime.run_blocking(std::move(render));
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
   log::info(log_targets::cdp_monitor, "theme {} follows Codex into {} new page(s)", inject::theme_key(rendered->record), pages.size());
@@ -59,6 +47,8 @@ Task<Result<void>> bring_theme(AppContext& context, const std::string& theme_id,
 Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   if (!status.connected) co_return;
   auto held_lock = co_await context.theme_change.lock();
+  // The pages show the tried theme; the applied one comes back when the try ends.
+  if (context.trial.running) co_return;
   std::erase_if(retry_after_, [now = std::chrono::steady_clock::now()](const auto& item) { return item.second <= now; });
 
   const std::set<std::string> themed = held_pages(context.early_scripts);

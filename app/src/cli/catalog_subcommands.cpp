@@ -4,8 +4,8 @@
 #include "cli/download_progress.hpp"
 #include "cli/output_form.hpp"
 #include "cli/theme_table.hpp"
-#include "cli/usage_error.hpp"
-#include "theme_catalog/download_theme.hpp"
+#include "cli/printing.hpp"
+#include "flows/download_flow.hpp"
 
 #include <boost/json/serialize.hpp>
 
@@ -28,14 +28,9 @@ int download_subcommand(std::span<const std::string_view> words) {
   if (words.size() != 1) return usage("download URL");
   CommandLineApp app;
   DownloadProgress progress;
-  AppContext& context = app.context();
-  auto installed = app.wait_for(download_theme(context.runtime, context.paths, context.summaries,
-                                               std::string(words[0]), progress.callback()));
+  auto installed = app.wait_for(download_with_progress(app.context(), std::string(words[0]), progress.callback()));
   progress.finish();
-  if (!installed) {
-    std::cerr << installed.error() << '\n';
-    return exit_failure;
-  }
+  if (!installed) return print_failure(installed.error());
   std::cout << boost::json::serialize(to_json(*installed)) << '\n' << std::flush;
   return exit_success;
 }

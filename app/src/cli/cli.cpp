@@ -15,7 +15,7 @@
 #include "cli/theme_apply_subcommands.hpp"
 #include "cli/theme_table.hpp"
 #include "cli/update_subcommand.hpp"
-#include "cli/usage_error.hpp"
+#include "cli/printing.hpp"
 #include "commands/command_bridge.hpp"
 #include "startup/program.hpp"
 #include "state/app_identity.hpp"
@@ -68,10 +68,7 @@ int install_subcommand(Words words) {
   if (words.size() != 1) return usage("install FILE");
   const std::filesystem::path file(words[0]);
   const auto content = read_package_argument(file);
-  if (!content) {
-    std::cerr << content.error() << '\n';
-    return exit_failure;
-  }
+  if (!content) return print_failure(content.error());
   CommandLineApp app;
   return app.run_command("install_theme",
                          boost::json::object{{"file_name", file.filename().string()}, {"content", *content}});

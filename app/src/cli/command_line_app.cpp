@@ -32,8 +32,9 @@ int CommandLineApp::run_command(std::string_view name, const boost::json::value&
     std::cout << (people_form != nullptr ? people_form(*result) : boost::json::serialize(*result) + '\n') << std::flush;
     return exit_success;
   }
+  if (result.error().kind == CommandError::Kind::failed) return print_failure(result.error().text);
   std::cerr << result.error().text << '\n';
-  return result.error().kind == CommandError::Kind::refused ? exit_usage : exit_failure;
+  return exit_usage;
 }
 
 }  // namespace tintorel::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/task.hpp"
+#include "cli/printing.hpp"
 #include "codex_launch/system_codex_launcher.hpp"
 #include "commands/command_error.hpp"
 #include "context/app_context.hpp"
@@ -15,10 +16,6 @@
 #include <string>
 
 namespace tintorel::app {
-
-inline constexpr int exit_success = 0;
-inline constexpr int exit_failure = 1;  // the command ran and failed
-inline constexpr int exit_usage = 2;    // bad command line, unknown command, refused arguments
 
 // A command-line run: logging to standard error and the log file, the settings loaded
 // and the shared state created as at start, but no update check and no status monitor.

@@ -2,7 +2,7 @@
 
 #include "cli/command_line_app.hpp"
 #include "cli/output_form.hpp"
-#include "cli/usage_error.hpp"
+#include "cli/printing.hpp"
 #include "codex_config/codex_config_paths.hpp"
 #include "diagnostics/diagnostics_report.hpp"
 #include "diagnostics/report_text.hpp"

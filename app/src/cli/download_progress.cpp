@@ -1,7 +1,8 @@
 #include "cli/download_progress.hpp"
 
+#include "logging/console_terminal.hpp"
+
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +28,7 @@ std::string bar_line(std::uint64_t received, std::optional<std::uint64_t> total)
 }  // namespace
 
 struct DownloadProgress::State {
-  const bool on_terminal = isatty(STDERR_FILENO) != 0;
+  const bool on_terminal = is_terminal(ConsoleStream::standard_error);
   const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::mutex mutex;
   bool drawn = false;

@@ -1,11 +1,11 @@
 #include "cli/output_form.hpp"
 
-#include <unistd.h>
+#include "logging/console_terminal.hpp"
 
 namespace tintorel::app {
 
 OutputForm output_form(bool json_asked) {
-  return json_asked || isatty(STDOUT_FILENO) == 0 ? OutputForm::json : OutputForm::people;
+  return json_asked || !is_terminal(ConsoleStream::standard_output) ? OutputForm::json : OutputForm::people;
 }
 
 }  // namespace tintorel::app

@@ -1,15 +1,12 @@
 #include "cli/pack_subcommand.hpp"
 
-#include "authoring/theme_folder.hpp"
 #include "cli/command_line_app.hpp"
-#include "cli/usage_error.hpp"
-#include "package/parse_package.hpp"
-#include "platform/atomic_write.hpp"
+#include "cli/printing.hpp"
+#include "flows/pack_theme_flow.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -52,23 +49,10 @@ std::string pictures_of(const package::ThemePackageFile& file) {
 int pack_subcommand(std::span<const std::string_view> words) {
   const auto options = parse(words);
   if (!options) return usage("pack FOLDER [-o FILE]");
-  const auto text = authoring::pack_theme_folder(std::filesystem::path(options->folder));
-  if (!text) {
-    std::cerr << text.error() << '\n';
-    return exit_failure;
-  }
-  const auto file = package::parse_package_text(*text);  // it passed this check in packing
-  if (!file) {
-    std::cerr << file.error() << '\n';
-    return exit_failure;
-  }
-  const std::filesystem::path output =
-      options->output ? std::filesystem::path(*options->output) : std::filesystem::path(file->theme.id + ".tintorel");
-  if (auto written = platform::write_atomically(output, *text); !written) {
-    std::cerr << fmt::format("cannot write {}: {}\n", output.string(), written.error());
-    return exit_failure;
-  }
-  std::cout << fmt::format("Wrote {} ({} bytes, {})\n", output.string(), text->size(), pictures_of(*file));
+  const auto output = options->output ? std::optional<std::filesystem::path>(*options->output) : std::nullopt;
+  const auto packed = pack_theme(std::filesystem::path(options->folder), output);
+  if (!packed) return print_failure(packed.error());
+  std::cout << fmt::format("Wrote {} ({} bytes, {})\n", packed->file.string(), packed->bytes, pictures_of(packed->package));
   return exit_success;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "inject/injection_engine.hpp"
-#include "inject/target_result.hpp"
+#include "flows/page_outcome.hpp"
+#include "flows/step_reporter.hpp"
 #include "result.hpp"
-
-#include <boost/json/value.hpp>
 
 #include <ostream>
 #include <string>
@@ -12,13 +10,16 @@
 
 namespace tintorel::app {
 
-// "verified", "soft-pass", "restored" or "failed: reason" for one page's result.
-std::string page_outcome(const boost::json::value& result);
+// "verified", "soft-pass", "restored", "failed" or "failed: {reason}".
+std::string page_outcome_text(const PageOutcome& page);
 
 // One line per page: "{target id} {url}: {outcome}".
-void print_page_outcomes(std::ostream& out, const std::vector<inject::TargetResult>& targets);
+void print_page_outcomes(std::ostream& out, const std::vector<PageOutcome>& pages);
 
-// Prints each page's outcome, or the error on standard error; the exit status.
-int report_page_outcomes(const Result<inject::InjectReport>& outcome);
+// A reporter that prints each page's outcome on standard output as it is known.
+StepReporter page_lines();
+
+// exit_success, or the error on standard error and exit_failure.
+int exit_status_of(const Result<std::vector<PageOutcome>>& outcome);
 
 }  // namespace tintorel::app

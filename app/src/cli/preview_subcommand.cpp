@@ -1,17 +1,12 @@
 #include "cli/preview_subcommand.hpp"
 
-#include "cdp/target_list.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/interrupt_watch.hpp"
 #include "cli/json_argument.hpp"
 #include "cli/page_outcomes.hpp"
-#include "cli/usage_error.hpp"
-#include "inject/inject_budget.hpp"
-#include "inject/injection_engine.hpp"
-#include "inject/theme_payload.hpp"
-#include "package/theme_package.hpp"
-#include "result.hpp"
-
+#include "cli/printing.hpp"
+#include "flows/theme_show.hpp"
+#include "flows/theme_to_show.hpp"
 
 #include <iostream>
 #include <optional>
@@ -54,41 +49,20 @@ int preview_subcommand(std::span<const std::string_view> words) {
   // Caught from here on, so that an interrupt while the theme goes in still takes it out.
   InterruptWatch interrupts;
   CommandLineApp app;
-  AppContext& context = app.context();
-  const std::uint16_t port = options->port.value_or(context.monitor.port());
-  auto take_out = [&app, &context, port] {
-    return report_page_outcomes(
-        app.wait_for(inject::remove_injected_theme(context.early_scripts, port, inject::inject_budget)));
-  };
+  const std::uint16_t port = options->port.value_or(app.context().monitor.port());
+  ShownTheme shown(app.context(), port, AfterShow::stock_look, page_lines());
+  auto take_out = [&app, &shown] { return exit_status_of(app.wait_for(shown.end())); };
   if (options->off) return take_out();
 
-  const auto package = package::load_theme_package(std::string(*options->package));
-  if (!package) {
-    std::cerr << package.error() << '\n';
-    return exit_failure;
-  }
-  auto rendered = inject::render_theme(*package);
-  if (!rendered) {
-    std::cerr << rendered.error() << '\n';
-    return exit_failure;
-  }
-  auto targets = app.wait_for(cdp::list_codex_targets(port, inject::inject_budget));
-  if (!targets) {  // no page was reached: there is nothing to take out
-    std::cerr << targets.error() << '\n';
-    return exit_failure;
-  }
-  auto injected = app.wait_for(inject::inject_theme_into(context.early_scripts, std::move(*targets), inject::inject_budget,
-                                                         std::move(rendered->payload), rendered->record));
-  const int status = report_page_outcomes(injected);
-  // A failed preview leaves no page themed, and neither does an interrupted one.
-  if (status != exit_success) {
-    take_out();
-    return status;
-  }
+  auto theme = theme_of_package_file(std::string(*options->package));
+  if (!theme) return print_failure(theme.error());
+  // A failed preview leaves no page themed.
+  const int status = exit_status_of(app.wait_for(shown.begin(std::move(theme->rendered))));
+  if (status != exit_success) return status;
   if (interrupts.interrupted()) return take_out();  // one that came while the theme went in
   if (options->once) return status;
 
-  std::cerr << "Previewing " << package->display_name << " on port " << port << "; Ctrl-C takes it out again.\n";
+  std::cerr << "Previewing " << theme->name << " on port " << port << "; Ctrl-C takes it out again.\n";
   interrupts.wait();
   return take_out();
 }

@@ -1,17 +1,14 @@
 #include "cli/status_subcommand.hpp"
 
-#include "cdp_monitor/status_monitor.hpp"
-#include "cdp_monitor/status_probe.hpp"
 #include "cli/command_line_app.hpp"
 #include "cli/output_form.hpp"
+#include "cli/printing.hpp"
 #include "cli/status_sentence.hpp"
-#include "cli/usage_error.hpp"
-#include "runtime/task.hpp"
+#include "flows/codex_status_flow.hpp"
 
 #include <boost/json/serialize.hpp>
 
 #include <iostream>
-#include <optional>
 
 namespace tintorel::app {
 namespace {
@@ -39,17 +36,11 @@ int status_subcommand(std::span<const std::string_view> words) {
   }
   const OutputForm form = output_form(json_asked);
   CommandLineApp app;
-  AppContext& context = app.context();
   if (!watch) {
-    print(app.wait_for(probe_status(context.monitor.port())), form);
+    print(app.wait_for(codex_status(app.context())), form);
     return exit_success;
   }
-  std::optional<CdpServerStatus> last;
-  app.wait_for(probe_forever(context, [&last, form](CdpServerStatus status) -> Task<void> {
-    if (status != last) print(status, form);
-    last = std::move(status);
-    co_return;
-  }));
+  app.wait_for(watch_codex_status(app.context(), [form](const CdpServerStatus& status) { print(status, form); }));
   return exit_success;
 }
 

@@ -3,9 +3,9 @@
 #include "cli/command_line_app.hpp"
 #include "cli/output_form.hpp"
 #include "cli/page_outcomes.hpp"
-#include "cli/usage_error.hpp"
-#include "commands/apply_theme_flow.hpp"
-#include "commands/restore_theme_flow.hpp"
+#include "cli/printing.hpp"
+#include "flows/apply_theme_flow.hpp"
+#include "flows/restore_theme_flow.hpp"
 
 #include <iostream>
 #include <optional>
@@ -37,7 +37,9 @@ std::optional<ApplyOptions> parse_apply(std::span<const std::string_view> words)
 }
 
 // Each long step on its own line of standard error, for people watching.
-void tell_step(std::string_view step) { std::cerr << step << "\u2026\n" << std::flush; }
+StepReporter told_steps() {
+  return StepReporter{.on_step = [](std::string_view line) { std::cerr << line << '\n' << std::flush; }, .on_pages = {}};
+}
 
 std::string_view yes_no(bool value) { return value ? "yes" : "no"; }
 
@@ -50,7 +52,7 @@ void print_applied(const AppliedTheme& applied) {
     std::cout << "Codex config: left as it was (the theme sets no appearance)\n";
   }
   std::cout << "Codex: " << applied.codex << '\n';
-  print_page_outcomes(std::cout, applied.pages.targets);
+  print_page_outcomes(std::cout, applied.pages);
 }
 
 void print_restored(const RestoredLook& restored) {
@@ -58,7 +60,7 @@ void print_restored(const RestoredLook& restored) {
             << yes_no(restored.config.appearance_changed) << ").\n";
   std::cout << "Codex: " << (restored.codex ? *restored.codex : "not reached: " + restored.codex.error()) << '\n';
   if (restored.pages) {
-    print_page_outcomes(std::cout, restored.pages->targets);
+    print_page_outcomes(std::cout, *restored.pages);
   } else {
     std::cout << "Pages: " << restored.pages.error() << '\n';
   }
@@ -72,11 +74,8 @@ int apply_subcommand(std::span<const std::string_view> words) {
   const bool people = output_form(options->json) == OutputForm::people;
   CommandLineApp app;
   const auto applied = app.wait_for(apply_theme_flow(app.context(), std::move(options->theme_id),
-                                                     std::move(options->theme_url), people ? tell_step : StepReporter()));
-  if (!applied) {
-    std::cerr << applied.error() << '\n';
-    return exit_failure;
-  }
+                                                     std::move(options->theme_url), people ? told_steps() : StepReporter()));
+  if (!applied) return print_failure(applied.error());
   if (people) {
     print_applied(*applied);
   } else {
@@ -91,11 +90,8 @@ int restore_subcommand(std::span<const std::string_view> words) {
   if (!words.empty() && !json_asked) return usage("restore [--json]");
   const bool people = output_form(json_asked) == OutputForm::people;
   CommandLineApp app;
-  const auto restored = app.wait_for(restore_theme_flow(app.context(), people ? tell_step : StepReporter()));
-  if (!restored) {
-    std::cerr << restored.error() << '\n';
-    return exit_failure;
-  }
+  const auto restored = app.wait_for(restore_theme_flow(app.context(), people ? told_steps() : StepReporter()));
+  if (!restored) return print_failure(restored.error());
   if (people) {
     print_restored(*restored);
   } else {

@@ -2,14 +2,14 @@
 
 #include "cli/command_line_app.hpp"
 #include "cli/download_progress.hpp"
-#include "cli/usage_error.hpp"
+#include "cli/printing.hpp"
+#include "logging/console_terminal.hpp"
 #include "state/app_identity.hpp"
 #include "text/trim.hpp"
 #include "update/update_client.hpp"
 #include "update/update_flow.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -32,10 +32,7 @@ std::string offer_text(const update::AvailableUpdate& available) {
 
 int check_only(CommandLineApp& app, const UpdateSettings& settings) {
   auto found = app.wait_for(check(app.context().runtime, settings));
-  if (!found) {
-    std::cerr << found.error() << '\n';
-    return exit_failure;
-  }
+  if (!found) return print_failure(found.error());
   if (!*found) {
     std::cout << fmt::format("{} {} is up to date.\n", product_name, settings.current_version) << std::flush;
   } else {
@@ -48,7 +45,7 @@ int check_only(CommandLineApp& app, const UpdateSettings& settings) {
 // cursor goes back to the line's start, so that the next record (a time stamp, level
 // and target make it longer than any bar) writes over the bar instead of after it.
 http::Progress bar_under_records(DownloadProgress& bar) {
-  if (isatty(STDERR_FILENO) == 0) return bar.callback();
+  if (!is_terminal(ConsoleStream::standard_error)) return bar.callback();
   return [draw = bar.callback()](std::uint64_t received, std::optional<std::uint64_t> total) {
     draw(received, total);
     std::fputc('\r', stderr);

@@ -15,7 +15,7 @@ struct Command {
   Handler handler;
 };
 
-constexpr std::array<Command, 14> command_table{{
+constexpr Command command_table[] = {
     {"retrieve_local_theme_list", retrieve_local_theme_list},
     {"fetch_remote_theme_catalog", fetch_remote_theme_catalog},
     {"resolve_cached_image", resolve_cached_image},
@@ -26,15 +26,17 @@ constexpr std::array<Command, 14> command_table{{
     {"set_cdp_port", set_cdp_port},
     {"apply_theme", apply_theme},
     {"restore_theme", restore_theme},
+    {"try_theme", try_theme},
+    {"stop_try", stop_try},
     {"has_config_backup", has_config_backup},
     {"download_theme", download_theme},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
-}};
+};
 
-constexpr std::array<std::string_view, 14> names = [] {
-  std::array<std::string_view, 14> list{};
-  for (std::size_t i = 0; i < command_table.size(); ++i) list[i] = command_table[i].name;
+constexpr std::array<std::string_view, std::size(command_table)> names = [] {
+  std::array<std::string_view, std::size(command_table)> list{};
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = command_table[i].name;
   return list;
 }();
 
@@ -44,7 +46,7 @@ std::span<const std::string_view> command_names() { return names; }
 
 Task<CommandResult> invoke(AppContext& context, std::string name, boost::json::value arguments) {
   const auto command = std::ranges::find(command_table, name, &Command::name);
-  if (command == command_table.end()) {
+  if (command == std::end(command_table)) {
     co_return std::unexpected(CommandError::refused(fmt::format("unknown command `{}`", name)));
   }
   const boost::json::object* object = arguments.if_object();

@@ -28,6 +28,8 @@ Task<CommandResult> resolve_cached_image(AppContext& context, const Arguments& a
 Task<CommandResult> download_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> apply_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> restore_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> try_theme(AppContext& context, const Arguments& arguments);
+Task<CommandResult> stop_try(AppContext& context, const Arguments& arguments);
 Task<CommandResult> has_config_backup(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app

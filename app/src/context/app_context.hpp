@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codex_launch/codex_launcher.hpp"
+#include "context/theme_trial.hpp"
 #include "inject/early_script_registry.hpp"
 #include "runtime/async_lock.hpp"
 #include "runtime/runtime.hpp"
@@ -38,6 +39,8 @@ struct AppContext {
   // follower reads the applied theme only once it holds this: a restore that clears the
   // record before letting go leaves it nothing to bring back.
   AsyncLock theme_change;
+  // The window's try of a theme; the follower leaves Codex's pages alone while it runs.
+  ThemeTrial trial;
   // The library's package summaries, kept while their files are unchanged.
   SummaryCache summaries;
   // The remote catalog last fetched, for the page's next listing and for checking a

@@ -2,10 +2,12 @@
 
 #include "codex_launch/system_codex_launcher.hpp"
 #include "commands/command_bridge.hpp"
+#include "flows/theme_trial.hpp"
 #include "shell/gtk_shell.hpp"
 #include "startup/startup.hpp"
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
 
 #include <iostream>
 
@@ -54,6 +56,8 @@ int run_program(WindowOptions window) {
     start_background_work(*context, update_settings());
     return command_call(*context);
   });
+  // A theme being tried goes out of Codex's pages with the window.
+  if (context) boost::asio::co_spawn(runtime.executor(), end_trial(*context, TrialEnd::stopped), boost::asio::use_future).get();
   // The runtime's threads and the logger use the context and the shell: they end, or
   // let go, before those go.
   runtime.shutdown();

@@ -34,6 +34,18 @@ Result<std::string> fetch_package(const std::string& url, const http::Progress& 
 Result<ThemeMetadata> download_into_library(const AppPaths& paths, SummaryCache& cache, std::string_view given,
                                             const http::Progress& progress,
                                             const std::vector<std::string>& expected_ids) {
+  auto body = download_package_bytes(given, progress);
+  if (!body) return std::unexpected(std::move(body.error()));
+  auto installed = install_package_bytes(paths, *body, cache, expected_ids);
+  if (!installed) return installed;
+  log::write(log::Level::info, log_targets::theme_catalog, "theme downloaded into library",
+             {{"id", installed->id}, {"location", installed->location}});
+  return installed;
+}
+
+}  // namespace
+
+Result<std::string> download_package_bytes(std::string_view given, const http::Progress& progress) {
   const std::string url(text::trim_whitespace(given));
   if (url.empty()) return std::unexpected("theme_url is empty");
   if (!url.starts_with("https://") && !url.starts_with("http://")) {
@@ -54,14 +66,8 @@ Result<ThemeMetadata> download_into_library(const AppPaths& paths, SummaryCache&
   if (const auto invalid = text::first_invalid_utf8(*body)) {
     return std::unexpected(fmt::format("theme package is not UTF-8 JSON: invalid UTF-8 at byte {}", *invalid));
   }
-  auto installed = install_package_bytes(paths, *body, cache, expected_ids);
-  if (!installed) return installed;
-  log::write(log::Level::info, log_targets::theme_catalog, "theme downloaded into library",
-             {{"id", installed->id}, {"location", installed->location}});
-  return installed;
+  return body;
 }
-
-}  // namespace
 
 Task<Result<ThemeMetadata>> download_theme(Runtime& runtime, const AppPaths& paths, SummaryCache& cache,
                                            std::string url, http::Progress progress,

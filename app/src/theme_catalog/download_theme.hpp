@@ -26,6 +26,10 @@ namespace tintorel::app {
 //   "theme package exceeds 30MB limit"
 //   "theme package digest mismatch: theme_url pins sha256 {pinned} but the download has sha256 {actual}; nothing was installed"
 //   "theme package is not UTF-8 JSON: invalid UTF-8 at byte {offset}"
+// The checks and the transfer of download_theme without the install: the package's
+// bytes, with the same errors. Blocking.
+Result<std::string> download_package_bytes(std::string_view url, const http::Progress& progress = {});
+
 Task<Result<ThemeMetadata>> download_theme(Runtime& runtime, const AppPaths& paths, SummaryCache& cache,
                                            std::string url, http::Progress progress = {},
                                            std::vector<std::string> expected_ids = {});

@@ -1,7 +1,9 @@
 #include "authoring/headless_chromium.hpp"
 
 #include "cdp/target_list.hpp"
+#include "platform/chromium_program.hpp"
 #include "platform/launchable_file.hpp"
+#include "platform/search_path.hpp"
 #include "runtime/sleep.hpp"
 
 #include <fmt/format.h>
@@ -10,30 +12,15 @@
 #include <cstdlib>
 #include <fstream>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace tintorel::authoring {
 namespace {
-
-#ifdef _WIN32
-constexpr char path_separator = ';';
-constexpr const char* chromium_names[] = {"chromium.exe", "chrome.exe"};
-#else
-constexpr char path_separator = ':';
-constexpr const char* chromium_names[] = {"chromium", "chromium-browser", "google-chrome", "google-chrome-stable"};
-#endif
 
 std::vector<std::string> chromium_arguments(const std::filesystem::path& profile, const std::string& url) {
   std::vector<std::string> arguments{
       "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--window-size=1280,800", "--remote-debugging-address=127.0.0.1",
       "--remote-debugging-port=0", "--user-data-dir=" + profile.string()};
-#ifndef _WIN32
-  // Chromium refuses to start its sandbox for the super-user.
-  if (::geteuid() == 0) arguments.push_back("--no-sandbox");
-#endif
+  for (std::string_view argument : platform::chromium_user_arguments()) arguments.emplace_back(argument);
   arguments.push_back(url);
   return arguments;
 }
@@ -61,16 +48,10 @@ std::optional<std::filesystem::path> find_chromium() {
   if (const char* named = std::getenv("TINTOREL_CHROMIUM"); named != nullptr && *named != '\0') {
     return std::filesystem::path(named);
   }
-  const char* search_path = std::getenv("PATH");
-  if (search_path == nullptr) return std::nullopt;
-  for (const char* name : chromium_names) {
-    const std::string_view folders = search_path;
-    for (std::size_t start = 0; start <= folders.size();) {
-      const std::size_t end = std::min(folders.find(path_separator, start), folders.size());
-      const std::filesystem::path folder(folders.substr(start, end - start));
-      // A relative folder would be looked up from the current folder: never searched.
-      if (folder.is_absolute() && platform::is_launchable_file(folder / name)) return folder / name;
-      start = end + 1;
+  const auto folders = platform::search_path_folders();
+  for (std::string_view name : platform::chromium_program_names()) {
+    for (const std::filesystem::path& folder : folders) {
+      if (platform::is_launchable_file(folder / name)) return folder / name;
     }
   }
   return std::nullopt;

@@ -52,14 +52,24 @@ Result<const bj::object*> optional_object(const bj::object& manifest, std::strin
   return &value->get_object();
 }
 
+// A string the manifest must have: "missing field `{key}`", or the reader's error
+// after the key.
+Result<std::string> required_string(const bj::object& manifest, std::string_view key) {
+  const bj::value* value = manifest.if_contains(key);
+  if (value == nullptr) return failure(fmt::format("missing field `{}`", key));
+  auto text = json::value_as<std::string>(*value);
+  if (!text) return failure(fmt::format("{}: {}", key, text.error()));
+  return text;
+}
+
 Result<void> read_identity(const bj::object& manifest, ThemeManifest& out) {
-  auto id = json::field<std::string>(manifest, "id");
-  if (!id) return failure(id.error() == "missing field `id`" ? id.error() : "id: " + id.error());
+  auto id = required_string(manifest, "id");
+  if (!id) return std::unexpected(std::move(id.error()));
   if (!package::is_valid_id(*id)) {
     return failure(fmt::format("id `{}` is not a theme id (a letter or digit, then letters, digits, - and _)", *id));
   }
-  auto name = json::field<std::string>(manifest, "name");
-  if (!name) return failure(name.error() == "missing field `name`" ? name.error() : "name: " + name.error());
+  auto name = required_string(manifest, "name");
+  if (!name) return std::unexpected(std::move(name.error()));
   if (text::trim_whitespace(*name).empty()) return failure("name must be a non-empty string");
   const bj::value* version = manifest.if_contains("version");
   if (version == nullptr) return failure("missing field `version`");

@@ -45,7 +45,7 @@ TEST_F(CommandBridgeTest, AnswersExactlyItsNames) {
                        "retrieve_local_theme_list", "fetch_remote_theme_catalog", "resolve_cached_image", "cdp_status",
                        "run_diagnostics",
                        "set_window_appearance", "get_cdp_port", "set_cdp_port", "apply_theme", "restore_theme",
-                       "has_config_backup", "download_theme", "install_theme", "delete_theme"}));
+                       "try_theme", "stop_try", "has_config_backup", "download_theme", "install_theme", "delete_theme"}));
   const auto unknown = call("applyTheme");
   ASSERT_FALSE(unknown);
   EXPECT_EQ(unknown.error().kind, CommandError::Kind::refused);

@@ -1,5 +1,7 @@
 #include "platform/codex_install.hpp"
 
+#include "platform/search_path.hpp"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -20,19 +22,9 @@ std::vector<std::filesystem::path> fixed_candidates() {
   return candidates;
 }
 
-// Each name in every folder of PATH, the first name throughout first. Folders that are
-// not absolute paths are skipped: they would make the answer depend on the current
-// folder.
+// Each name in every folder of PATH, the first name throughout first.
 std::vector<std::filesystem::path> search_path_candidates() {
-  const char* search_path = std::getenv("PATH");
-  if (search_path == nullptr) return {};
-  std::vector<std::filesystem::path> folders;
-  for (std::string_view rest = search_path; !rest.empty();) {
-    const auto colon = rest.find(':');
-    const std::string_view folder = rest.substr(0, colon);
-    if (folder.starts_with('/')) folders.emplace_back(folder);
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-  }
+  const auto folders = search_path_folders();
   std::vector<std::filesystem::path> candidates;
   for (std::string_view name : app_names) {
     for (const auto& folder : folders) candidates.push_back(folder / name);

@@ -1,6 +1,7 @@
 #include "platform/codex_processes.hpp"
 
 #include "platform/atomic_write.hpp"
+#include "platform/search_path.hpp"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -105,11 +106,9 @@ std::optional<Launched> read_launch_record(const std::optional<fs::path>& record
 }
 
 fs::path find_on_search_path(const std::string& name) {
-  const char* search_path = std::getenv("PATH");
-  std::istringstream folders(search_path == nullptr ? "" : search_path);
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    const fs::path candidate = fs::path(folder) / name;
-    if (folder.starts_with('/') && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  for (const fs::path& folder : search_path_folders()) {
+    const fs::path candidate = folder / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
 }

@@ -1,6 +1,4 @@
-#include "cli/usage_error.hpp"
-
-#include "cli/command_line_app.hpp"
+#include "cli/printing.hpp"
 
 #include <iostream>
 #include <string>
@@ -14,6 +12,11 @@ int usage_error(std::string_view message) {
 
 int usage(std::string_view synopsis) {
   return usage_error("usage: tintorel " + std::string(synopsis));
+}
+
+int print_failure(std::string_view sentence) {
+  std::cerr << sentence << '\n';
+  return exit_failure;
 }
 
 }  // namespace tintorel::app

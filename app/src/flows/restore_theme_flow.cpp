@@ -1,10 +1,11 @@
-#include "commands/restore_theme_flow.hpp"
+#include "flows/restore_theme_flow.hpp"
 
 #include "codex_config/codex_config_paths.hpp"
 #include "codex_config/restore_codex_appearance.hpp"
-#include "commands/command_handlers.hpp"
+#include "logging/log_targets.hpp"
 #include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
+#include "flows/theme_trial.hpp"
 #include "log/log.hpp"
 
 #include <fmt/format.h>
@@ -42,7 +43,8 @@ Task<Result<std::string>> bring_up_codex(AppContext& context, std::uint16_t port
 
 }  // namespace
 
-Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter report_step) {
+Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter report) {
+  co_await end_trial(context, TrialEnd::replaced);
   // Held until the record is cleared, so that no follower pass themes a cleaned page again.
   const auto held = co_await context.theme_change.lock();
   auto restore = [&context] { return restore_config(context.paths); };
@@ -52,11 +54,11 @@ Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter 
             config->backup, config->appearance_changed);
 
   const std::uint16_t port = context.monitor.port();
-  if (report_step) report_step(fmt::format("Making sure Codex answers on port {}", port));
+  report.step(fmt::format("Making sure Codex answers on port {}\u2026", port));
   auto codex = co_await bring_up_codex(context, port, config->appearance_changed);
   if (!codex && config->appearance_changed) co_return std::unexpected(std::move(codex.error()));
 
-  if (report_step) report_step("Taking the theme out of Codex's pages");
+  report.step("Taking the theme out of Codex's pages\u2026");
   auto pages = co_await inject::remove_injected_theme(context.early_scripts, port, inject::inject_budget);
   if (!pages) log::warn(log_targets::commands, "CDP remove after restore: {}", pages.error());
 
@@ -66,7 +68,10 @@ Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter 
   if (auto saved = co_await context.runtime.run_blocking(std::move(forget)); !saved) {
     co_return std::unexpected(std::move(saved.error()));
   }
-  co_return RestoredLook{std::move(*config), std::move(codex), std::move(pages)};
+  Result<std::vector<PageOutcome>> outcomes =
+      pages ? Result<std::vector<PageOutcome>>(page_outcomes_of(pages->targets)) : std::unexpected(pages.error());
+  if (outcomes) report.pages(*outcomes);
+  co_return RestoredLook{std::move(*config), std::move(codex), std::move(outcomes)};
 }
 
 }  // namespace tintorel::app

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "codex_config/codex_config_results.hpp"
-#include "commands/step_reporter.hpp"
+#include "flows/step_reporter.hpp"
 #include "context/app_context.hpp"
-#include "inject/target_result.hpp"
+#include "flows/page_outcome.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
 
@@ -17,7 +17,7 @@ namespace tintorel::app {
 struct RestoredLook {
   CodexConfigRestore config;
   Result<std::string> codex;
-  Result<inject::InjectReport> pages;
+  Result<std::vector<PageOutcome>> pages;
 };
 
 // Gives Codex back the look it had before the first apply: the config's appearance
@@ -25,6 +25,6 @@ struct RestoredLook {
 // answer), the theme taken out of every page, and the applied theme forgotten. Ends
 // with the sentence of the config restore or of a failed restart; Codex not
 // answering without a restart, and pages that could not be cleaned, are logged only.
-Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter report_step = {});
+Task<Result<RestoredLook>> restore_theme_flow(AppContext& context, StepReporter report = {});
 
 }  // namespace tintorel::app

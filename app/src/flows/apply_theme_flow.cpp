@@ -1,10 +1,11 @@
-#include "commands/apply_theme_flow.hpp"
+#include "flows/apply_theme_flow.hpp"
 
 #include "codex_config/codex_config_paths.hpp"
 #include "codex_config/write_codex_appearance.hpp"
 #include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
+#include "flows/theme_trial.hpp"
 #include "log/log.hpp"
 #include "package/load_package_file.hpp"
 #include "package/theme_package.hpp"
@@ -12,7 +13,7 @@
 #include "theme_catalog/builtin_themes_dir.hpp"
 #include "theme_catalog/download_theme.hpp"
 #include "theme_catalog/local_themes.hpp"
-#include "commands/command_handlers.hpp"
+#include "logging/log_targets.hpp"
 
 #include <fmt/format.h>
 
@@ -24,7 +25,7 @@ namespace {
 // The package file of the theme: the library's, or one downloaded into the library.
 Task<Result<std::filesystem::path>> package_file_for(AppContext& context, const std::string& theme_id,
                                                      const std::optional<std::string>& theme_url,
-                                                     const StepReporter& report_step) {
+                                                     const StepReporter& report) {
   auto find = [&context, &theme_id] {
     return find_local_theme(context.paths, builtin_themes_dir(), theme_id, context.summaries);
   };
@@ -39,7 +40,7 @@ Task<Result<std::filesystem::path>> package_file_for(AppContext& context, const 
     co_return std::unexpected(
         fmt::format("theme `{}` is not installed and no theme_url was provided to download it", theme_id));
   }
-  if (report_step) report_step(fmt::format("Downloading {}", url));
+  report.step(fmt::format("Downloading {}\u2026", url));
   // The package must be the theme asked for: another id would go into the library and
   // replace that theme's files.
   std::vector<std::string> expected_ids(1, theme_id);
@@ -71,12 +72,13 @@ Result<CodexConfigUpdate> write_config(const AppPaths& paths, const package::The
 }  // namespace
 
 Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string theme_id,
-                                            std::optional<std::string> theme_url, StepReporter report_step) {
+                                            std::optional<std::string> theme_url, StepReporter report) {
+  co_await end_trial(context, TrialEnd::replaced);
   // No follower pass and no other apply or restore runs until this one has ended.
   const auto held = co_await context.theme_change.lock();
   // Codex is started and themed on the port in force now, even when it changes meanwhile.
   const std::uint16_t port = context.monitor.port();
-  const auto file = co_await package_file_for(context, theme_id, theme_url, report_step);
+  const auto file = co_await package_file_for(context, theme_id, theme_url, report);
   if (!file) co_return std::unexpected(file.error());
   auto load = [&file] { return load_package(*file); };
   auto package = co_await context.runtime.run_blocking(std::move(load));
@@ -90,7 +92,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
             config->theme, config->applied, config->config, config->backup, config->appearance_theme_changed,
             config->config_changed);
 
-  if (report_step) report_step(fmt::format("Making sure Codex answers on port {}", port));
+  report.step(fmt::format("Making sure Codex answers on port {}\u2026", port));
   auto codex = co_await context.launcher.ensure_codex_cdp(port);
   if (!codex) {
     co_return std::unexpected(fmt::format(
@@ -101,7 +103,7 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
 
   auto rendered = inject::render_theme(*package);
   if (!rendered) co_return std::unexpected(std::move(rendered.error()));
-  if (report_step) report_step("Theming Codex's pages");
+  report.step("Theming Codex's pages\u2026");
   auto pages = co_await inject::inject_theme(context.early_scripts, port, inject::inject_budget,
                                              std::move(rendered->payload), std::move(rendered->record));
   if (!pages) {
@@ -117,7 +119,9 @@ Task<Result<AppliedTheme>> apply_theme_flow(AppContext& context, std::string the
     co_return std::unexpected(std::move(saved.error()));
   }
   log::info(log_targets::commands, "theme apply complete id={}", package->id);
-  co_return AppliedTheme{package->id, package->display_name, std::move(*config), std::move(*codex), std::move(*pages)};
+  auto outcomes = page_outcomes_of(pages->targets);
+  report.pages(outcomes);
+  co_return AppliedTheme{package->id, package->display_name, std::move(*config), std::move(*codex), std::move(outcomes)};
 }
 
 }  // namespace tintorel::app
