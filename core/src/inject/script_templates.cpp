@@ -1,5 +1,6 @@
 #include "inject/script_templates.hpp"
 
+#include "crypto/sha256.hpp"
 #include "inject/page_scripts.hpp"
 #include "result.hpp"
 
@@ -38,21 +39,23 @@ std::string fill_slots(std::string_view text, std::span<const Slot> slots) {
   return out;
 }
 
-// The early-inject generation: the theme key as a JSON string literal.
-std::string generation_literal(const ThemeRecord& theme) {
-  return boost::json::serialize(boost::json::value(theme_key(theme)));
+std::string string_literal(std::string_view text) {
+  return boost::json::serialize(boost::json::string_view(text.data(), text.size()));
 }
 
-}  // namespace
+// The early-inject generation: the theme key as a JSON string literal.
+std::string generation_literal(const ThemeRecord& theme) { return string_literal(theme_key(theme)); }
 
-Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
-                                                             const boost::json::object& image_data_urls) {
-  const std::string css_json = boost::json::serialize(boost::json::string_view(css.data(), css.size()));
-  const std::string images_json = boost::json::serialize(image_data_urls);
+// The apply script for pictures given as JSON: the map itself, or "{}" and the key of
+// the published ones.
+Result<std::string> render_apply(const ThemeRecord& theme, std::string_view css, std::string_view images_json,
+                                 std::string_view pictures_key_json) {
+  const std::string css_json = string_literal(css);
   const std::string theme_json = boost::json::serialize(to_json(theme));
   const Slot slots[] = {
       {"__OVELA_CSS_JSON__", css_json},
       {"__OVELA_IMAGES_JSON__", images_json},
+      {"__OVELA_PICTURES_KEY_JSON__", pictures_key_json},
       {"__OVELA_THEME_JSON__", theme_json},
   };
   std::string payload = fill_slots(page_scripts::apply(), slots);
@@ -60,6 +63,29 @@ Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_v
     return std::unexpected(std::string("inject template placeholders were not fully substituted"));
   }
   return payload;
+}
+
+}  // namespace
+
+Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
+                                                             const boost::json::object& image_data_urls) {
+  return render_apply(theme, css, boost::json::serialize(image_data_urls), "null");
+}
+
+PictureScript render_pictures(const boost::json::object& image_data_urls) {
+  const std::string pictures_json = boost::json::serialize(image_data_urls);
+  std::string key = crypto::sha256_hex(pictures_json);
+  const std::string key_json = string_literal(key);
+  const Slot slots[] = {
+      {"__TINTOREL_PICTURES_KEY_SLOT__", key_json},
+      {"__TINTOREL_PICTURES_SLOT__", pictures_json},
+  };
+  return {std::move(key), fill_slots(page_scripts::pictures(), slots)};
+}
+
+Result<std::string> render_apply_payload_apart(const ThemeRecord& theme, std::string_view css,
+                                               std::string_view pictures_key) {
+  return render_apply(theme, css, "{}", string_literal(pictures_key));
 }
 
 std::string render_early_inject(const ThemeRecord& theme, std::string_view payload) {
