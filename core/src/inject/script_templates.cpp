@@ -2,6 +2,7 @@
 
 #include "crypto/sha256.hpp"
 #include "inject/page_scripts.hpp"
+#include "json/string_literal.hpp"
 #include "result.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -15,10 +16,14 @@ namespace {
 using Slot = std::pair<std::string_view, std::string_view>;  // name, replacement
 
 // Replaces every occurrence of each slot name in `text`, scanning `text` once; the
-// replacements are copied as they are and never scanned.
+// replacements are copied as they are and never scanned. The text can be megabytes: it
+// is written into a buffer of its size at once (for slots that occur once), since a
+// string that grows copies it and faults its pages in again at every step.
 std::string fill_slots(std::string_view text, std::span<const Slot> slots) {
+  std::size_t size = text.size();
+  for (const Slot& slot : slots) size += slot.second.size();
   std::string out;
-  out.reserve(text.size());
+  out.reserve(size);
   std::size_t position = 0;
   while (position < text.size()) {
     const Slot* earliest = nullptr;
@@ -65,15 +70,36 @@ Result<std::string> render_apply(const ThemeRecord& theme, std::string_view css,
   return payload;
 }
 
+// The pictures as a JSON object, written at once into a buffer of about its size.
+std::string pictures_json_of(const boost::json::object& image_data_urls) {
+  std::size_t size = 2;
+  for (const auto& [name, url] : image_data_urls) size += name.size() + (url.is_string() ? url.get_string().size() : 0) + 6;
+  std::string text;
+  text.reserve(size);
+  text += '{';
+  for (const auto& [name, url] : image_data_urls) {
+    if (text.size() > 1) text += ',';
+    json::append_string_literal(text, name);
+    text += ':';
+    if (url.is_string()) {
+      json::append_string_literal(text, url.get_string());
+    } else {
+      text += boost::json::serialize(url);
+    }
+  }
+  text += '}';
+  return text;
+}
+
 }  // namespace
 
 Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
                                                              const boost::json::object& image_data_urls) {
-  return render_apply(theme, css, boost::json::serialize(image_data_urls), "null");
+  return render_apply(theme, css, pictures_json_of(image_data_urls), "null");
 }
 
 PictureScript render_pictures(const boost::json::object& image_data_urls) {
-  const std::string pictures_json = boost::json::serialize(image_data_urls);
+  const std::string pictures_json = pictures_json_of(image_data_urls);
   std::string key = crypto::sha256_hex(pictures_json);
   const std::string key_json = string_literal(key);
   const Slot slots[] = {
