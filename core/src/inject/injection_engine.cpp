@@ -226,7 +226,9 @@ asio::awaitable<PageOutcome> apply_and_check(Session session, const cdp::CdpTarg
   const bool registered = identifier.has_value();
   if (auto applied = co_await apply_now(*session, scripts, registered); !applied) {
     log::error(log_targets::inject, "inject evaluate failed on {}: {}", target.id, applied.error());
-    auto pictures = co_await bring_pictures(*session, target.id, scripts, registered, std::move(kept));
+    // The held early script themes the page's next document; its pictures go with it.
+    std::optional<Pictures> pictures;
+    if (registered) pictures = co_await bring_pictures(*session, target.id, scripts, registered, std::move(kept));
     auto held = co_await keep_registration(std::move(session), std::move(identifier), std::move(pictures));
     co_return PageOutcome{failure_result("inject: " + applied.error()), true, std::move(held)};
   }
