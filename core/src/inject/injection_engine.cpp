@@ -9,7 +9,6 @@
 #include "runtime/in_parallel.hpp"
 #include "runtime/sleep.hpp"
 
-#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
@@ -222,7 +221,6 @@ asio::awaitable<std::optional<Pictures>> bring_pictures(cdp::CdpSession& session
 asio::awaitable<PageOutcome> apply_and_check(Session session, const cdp::CdpTarget& target, const Scripts& scripts,
                                              std::optional<std::string> identifier, std::optional<Pictures> kept,
                                              VerifyPacing pacing) {
-  using namespace asio::experimental::awaitable_operators;
   const bool registered = identifier.has_value();
   if (auto applied = co_await apply_now(*session, scripts, registered); !applied) {
     log::error(log_targets::inject, "inject evaluate failed on {}: {}", target.id, applied.error());
@@ -234,8 +232,10 @@ asio::awaitable<PageOutcome> apply_and_check(Session session, const cdp::CdpTarg
   }
   log::info(log_targets::inject, "inject evaluate ok on {}", target.id);
 
-  auto pictures =
-      co_await (bring_pictures(*session, target.id, scripts, registered, std::move(kept)) && sleep_for(pacing.first));
+  // The pictures cross the socket while the page settles: its pause runs from now.
+  const auto check_from = std::chrono::steady_clock::now() + pacing.first;
+  auto pictures = co_await bring_pictures(*session, target.id, scripts, registered, std::move(kept));
+  co_await sleep_for(check_from - std::chrono::steady_clock::now());
   boost::json::value result = co_await verify(*session, scripts.verify, pacing.later);
   const bool passed = classify(result, target.id);
   auto held = co_await keep_registration(std::move(session), std::move(identifier), std::move(pictures));
