@@ -1,5 +1,5 @@
 // Round trip of Runtime.evaluate through our DevTools client: with large expressions,
-// and with the largest built-in theme's apply payload as the engine sends it.
+// and with the largest script the engine sends for a built-in theme (its pictures).
 // Needs a page: TINTOREL_BENCH_WS_URL=ws://127.0.0.1:…/devtools/page/…
 // bench/evaluate_roundtrip.mjs starts Chromium, runs this beside puppeteer-core and a
 // raw `ws` client on the same page, and prints the ratios. It gets the payload for the
@@ -32,11 +32,15 @@ T wait(Runtime& runtime, Task<T> task) {
 // 'xxx…x'.length: exactly `size` bytes; the page answers with a small number.
 std::string expression_of(std::size_t size) { return "'" + std::string(size - 9, 'x') + "'.length"; }
 
+// The largest of the scripts the engine sends for a built-in theme: a pictures script.
 std::string largest_theme_payload() {
-  const auto themes = testing::rendered_builtin_themes();
-  const auto largest = std::ranges::max_element(
-      themes, {}, [](const inject::RenderedTheme& theme) { return theme.payload.size(); });
-  return largest->payload;
+  std::string largest;
+  for (const auto& theme : testing::rendered_builtin_themes()) {
+    const inject::ThemePayload& payload = theme.payload;
+    const std::string& script = payload.pictures ? payload.pictures->script : payload.script;
+    if (script.size() > largest.size()) largest = script;
+  }
+  return largest;
 }
 
 void time_round_trips(benchmark::State& state, const std::string& expression) {

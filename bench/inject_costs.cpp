@@ -4,7 +4,8 @@
 //      script more) and with each built-in theme (goal: at most 1 ms/s more);
 //   2. one re-apply after a DOM change on a page of about 5,000 elements, beside one
 //      querySelectorAll('*') walk of the same page;
-//   3. inject_theme of a 5 MB payload into two pages, beside its own fixed pauses.
+//   3. inject_theme of a 5 MB payload into two pages, beside its own fixed pauses: with
+//      the picture apart from the apply script, as the apply flow sends it, and inside.
 // TINTOREL_BENCH_SECONDS sets the length of an idle window (default 15 s: five re-renders
 // of the stand-in and three of the theme's 5-second checks); 1 for a smoke run.
 #include "cdp/target_list.hpp"
@@ -129,22 +130,34 @@ void ensure_cost(Runtime& runtime, const cdp::CdpTarget& target) {
   page.eval(std::string(inject::page_scripts::restore()));
 }
 
+void time_large_inject(Runtime& runtime, std::uint16_t port, const inject::ThemePayload& payload, std::string_view form) {
+  const std::size_t bytes = payload.script.size() + (payload.pictures ? payload.pictures->script.size() : 0);
+  inject::EarlyScriptRegistry registry;
+  const auto start = std::chrono::steady_clock::now();
+  auto report = run_task(runtime, inject::inject_theme(registry, port, 120s, payload, testing::dusk_theme(1)));
+  const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!report) throw std::runtime_error(report.error());
+  // The pause before a page's first verify (the probe passes at once here); the pages
+  // pause side by side.
+  const double waits = 400.0;
+  fmt::print("inject_theme of a {:.1f} MB payload into 2 pages, {}: {:.0f} ms; its own pauses {:.0f} ms; "
+             "work beyond them {:.0f} ms; total / pauses {:.2f}x\n",
+             static_cast<double>(bytes) / 1e6, form, elapsed, waits, elapsed - waits, elapsed / waits);
+  run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
+}
+
 void large_inject(Runtime& runtime, std::uint16_t port) {
   // About 5 MB, nearly all of it a picture.
   const std::string picture = "data:image/png;base64," + std::string(5 * 1024 * 1024, 'A');
-  const auto payload = inject::render_apply_payload(testing::dusk_theme(1), testing::dusk_css, {{"hero", picture}});
-  if (!payload) throw std::runtime_error(payload.error());
-  inject::EarlyScriptRegistry registry;
-  const auto start = std::chrono::steady_clock::now();
-  auto report = run_task(runtime, inject::inject_theme(registry, port, 120s, *payload, testing::dusk_theme(1)));
-  const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!report) throw std::runtime_error(report.error());
-  // Per page: the pause before the first verify (the probe passes at once here).
-  const double waits = 2 * 400.0;
-  fmt::print("inject_theme of a {:.1f} MB payload into 2 pages: {:.0f} ms; its own pauses {:.0f} ms; "
-             "work beyond them {:.0f} ms; total / pauses {:.2f}x\n",
-             static_cast<double>(payload->size()) / 1e6, elapsed, waits, elapsed - waits, elapsed / waits);
-  run_task(runtime, inject::remove_injected_theme(registry, port, 120s));
+  // As the apply flow sends it: the picture in a script of its own.
+  inject::PictureScript pictures = inject::render_pictures({{"hero", picture}});
+  auto apart = inject::render_apply_payload_apart(testing::dusk_theme(1), testing::dusk_css, pictures.key);
+  if (!apart) throw std::runtime_error(apart.error());
+  time_large_inject(runtime, port, inject::ThemePayload(std::move(*apart), std::move(pictures)), "picture apart");
+  // The picture inside the apply script, for comparison.
+  auto inside = inject::render_apply_payload(testing::dusk_theme(1), testing::dusk_css, {{"hero", picture}});
+  if (!inside) throw std::runtime_error(inside.error());
+  time_large_inject(runtime, port, std::move(*inside), "picture inside the apply script");
 }
 
 }  // namespace

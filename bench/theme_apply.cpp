@@ -2,7 +2,7 @@
 // already answering: a theme of about 5 MB (nearly all of it a picture) applied, then
 // the stock look restored, each beside the fixed waits it cannot avoid.
 //   apply: the engine's pause before each page's first verify (the probe passes at
-//          once), 400 ms a page;
+//          once), 400 ms; the pages pause side by side;
 //   restore: the config's appearance changed, so Codex is restarted: 800 ms after the
 //          stop, 500 ms once its processes are gone and 1200 ms once the new one
 //          answers; the rest is Codex (Chromium) stopping and starting.
@@ -65,7 +65,7 @@ int main() {
       fmt::print(stderr, "{}\n", applied.error());
       return 1;
     }
-    const double apply_waits = 400.0 * static_cast<double>(applied->pages.size());
+    constexpr double apply_waits = 400.0;
     fmt::print("apply of a {:.1f} MB theme into {} pages: {:.0f} ms; its waits {:.0f} ms; total / waits {:.2f}x\n",
                static_cast<double>(package.size()) / 1e6, applied->pages.size(), apply_ms, apply_waits,
                apply_ms / apply_waits);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 namespace tintorel {
 namespace {
@@ -181,6 +182,126 @@ TEST_F(InjectionEngineTest, ThePayloadCrossesTheSocketOnceAndThemesTheCurrentAnd
   EXPECT_TRUE(page.wait_until(themed)) << "and so does the next one";
 }
 
+// The payload as the apply flow makes it: the pictures in a script of their own.
+inject::ThemePayload payload_with_picture_apart(const std::string& css, const std::string& picture) {
+  inject::PictureScript pictures = inject::render_pictures({{"hero", picture}});
+  auto script = inject::render_apply_payload_apart(testing::dusk_theme(1), css, pictures.key);
+  if (!script) throw std::runtime_error(script.error());
+  return inject::ThemePayload(std::move(*script), std::move(pictures));
+}
+
+// A picture of `bytes` Base64 characters (a multiple of four); `fill` tells two apart.
+std::string picture_of(std::size_t bytes, char fill) { return "data:image/png;base64," + std::string(bytes, fill); }
+
+TEST_F(InjectionEngineTest, PicturesCrossTheSocketOnceAndStayWhenOnlyTheStyleSheetChanges) {
+  testing::DevToolsRelay relay(targets[0].web_socket_debugger_url);
+  cdp::CdpTarget through_relay = targets[0];
+  through_relay.web_socket_debugger_url = relay.url();
+  const std::string picture = picture_of(1024 * 1024, 'A');
+  const auto first = payload_with_picture_apart(testing::dusk_css, picture);
+
+  ASSERT_TRUE(run_task(runtime, inject::inject_theme_into(registry, {through_relay}, budget, first, testing::dusk_theme(1))));
+  const std::size_t first_bytes = relay.bytes_to_page();
+  EXPECT_GT(first_bytes, picture.size());
+  EXPECT_LT(first_bytes, picture.size() * 3 / 2) << "the picture crossed once";
+
+  // Only the style sheet changes: the pictures held for the page stay, and are not sent again.
+  const std::string edited_css = ".tintorel-codex-skin body { outline: 3px solid rgb(4, 5, 6); }";
+  const auto report = run_task(runtime, inject::reinject_theme(registry, standin.port(), budget,
+                                                               payload_with_picture_apart(edited_css, picture),
+                                                               testing::dusk_theme(1)));
+  ASSERT_TRUE(report) << report.error();
+  for (const auto& result : report->targets) EXPECT_EQ(result.result.at("pass"), true) << result.result;
+  EXPECT_LT(relay.bytes_to_page() - first_bytes, picture.size() / 10) << "the picture was not sent again";
+
+  const std::string themed = "getComputedStyle(document.body).outlineColor === 'rgb(4, 5, 6)' && "
+                             "window.__TINTOREL__.hosts.codex.imageNames.join() === 'hero' && "
+                             "document.documentElement.style.getPropertyValue('--tintorel-image-hero').includes('blob:')";
+  PageProbe page(runtime, targets[0]);
+  EXPECT_EQ(page.eval(themed), true) << "the page shows the new style sheet with the picture";
+  page.reload();
+  EXPECT_TRUE(page.wait_until(themed)) << "and so does its next document";
+
+  // Other pictures replace the held ones, in this document and the next.
+  const auto other = run_task(runtime, inject::reinject_theme(registry, standin.port(), budget,
+                                                              payload_with_picture_apart(edited_css, picture_of(64, 'B')),
+                                                              testing::dusk_theme(1)));
+  ASSERT_TRUE(other) << other.error();
+  const std::string other_picture = "window.__TINTOREL__.hosts.codex.imageNames.join() === 'hero' && "
+                                    "window.__TINTOREL_PICTURES__.dataUrls.hero.endsWith('BBBB')";
+  EXPECT_EQ(page.eval(other_picture), true);
+  page.reload();
+  EXPECT_TRUE(page.wait_until(other_picture));
+
+  ASSERT_TRUE(remove());
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
+  page.reload();
+  EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array()) << "neither script is left";
+}
+
+TEST_F(InjectionEngineTest, AReloadPaintsCodexsShellThemedAndWithItsPictureFromTheFirstFrame) {
+  // Registered before ours, so it runs first in each new document: it looks at every
+  // frame before it is painted, until the first that has Codex's shell.
+  auto watcher = run_task(runtime, cdp::CdpSession::connect(targets[0], 10s));
+  ASSERT_TRUE(watcher) << watcher.error();
+  ASSERT_TRUE(run_task(runtime, (*watcher)->add_script_on_new_document(R"(
+    window.__firstShellFrame = null;
+    const look = () => {
+      if (document.querySelector('main.main-surface') && document.querySelector('aside')) {
+        const root = document.documentElement;
+        window.__firstShellFrame = {
+          style: !!document.getElementById('tintorel-theme-style-codex'),
+          picture: root.style.getPropertyValue('--tintorel-image-hero').includes('blob:'),
+        };
+        return;
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);)")));
+
+  ASSERT_TRUE(run_task(runtime, inject::inject_theme(registry, standin.port(), budget,
+                                                     payload_with_picture_apart(testing::dusk_css, picture_of(256 * 1024, 'A')),
+                                                     testing::dusk_theme(1))));
+  PageProbe page(runtime, targets[0]);
+  page.reload();
+  ASSERT_TRUE(page.wait_until("window.__firstShellFrame !== null"));
+  EXPECT_EQ(page.eval("window.__firstShellFrame"), boost::json::parse(R"({"style":true,"picture":true})"));
+  run_task(runtime, (*watcher)->close());
+}
+
+TEST_F(InjectionEngineTest, PagesAreThemedSideBySide) {
+  // A page that leaves its probe unanswered until the request times out, listed first:
+  // the other page is themed meanwhile.
+  FaultPeer peer;
+  peer.set_list(std::vector<cdp::CdpTarget>{peer.target(), targets[0]});
+  peer.set_script([](const boost::json::object& command) -> std::vector<FaultPeer::Step> {
+    const auto id = command.at("id").to_number<std::uint64_t>();
+    if (command.at("method").as_string() == "Page.addScriptToEvaluateOnNewDocument") {
+      return {FaultPeer::reply(id, boost::json::object{{"identifier", "7"}})};
+    }
+    const auto expression = command.at("params").at("expression").as_string();
+    if (expression.find("compatible:") != boost::json::string::npos) return {};
+    const bool verify = expression.find("const expected =") != boost::json::string::npos;
+    return {FaultPeer::reply(id, boost::json::object{{"result", {{"type", "object"}, {"value", {{"pass", verify}}}}}})};
+  });
+
+  auto injected = std::async(std::launch::async, [&] {
+    return run_task(runtime, inject::inject_theme(registry, peer.port(), 5s, testing::dusk_payload(1), testing::dusk_theme(1)));
+  });
+  PageProbe page(runtime, targets[0]);
+  EXPECT_TRUE(page.wait_until("!!document.getElementById('tintorel-theme-style-codex')"));
+  std::vector<std::string> sent;
+  for (const auto& command : peer.commands()) sent.emplace_back(command.at("method").as_string());
+  EXPECT_EQ(sent, (std::vector<std::string>{"Page.enable", "Runtime.evaluate"})) << "the other page still waits on its probe";
+
+  const auto report = injected.get();
+  ASSERT_TRUE(report) << report.error();
+  ASSERT_EQ(report->targets.size(), 2u);
+  EXPECT_EQ(report->targets[0].target_id, "fault") << "results keep the listing's order";
+  for (const auto& result : report->targets) EXPECT_EQ(result.result.at("pass"), true) << result.result;
+  EXPECT_EQ(registry.target_ids().size(), 2u);
+}
+
 TEST_F(InjectionEngineTest, RemovalAfterARestartStillRestoresEveryPage) {
   ASSERT_TRUE(inject(1));
   // The program ends: its sessions go without a word, and with them their scripts.
@@ -260,7 +381,7 @@ TEST(InjectionEngineOutcomes, SoftPassHardFailAndFailuresAroundTheRegistration) 
 
     Runtime runtime;
     inject::EarlyScriptRegistry registry;
-    const auto report = run_task(runtime, inject::inject_theme(registry, peer.port(), budget, payload, testing::dusk_theme(1)));
+    const auto report = run_task(runtime, inject::inject_theme(registry, peer.port(), budget, std::string(payload), testing::dusk_theme(1)));
     EXPECT_EQ(report.has_value(), c.succeeds);
     const std::string results = report ? boost::json::serialize(report->targets.front().result) : report.error();
     EXPECT_THAT(results, HasSubstr(c.result_member));

@@ -106,7 +106,7 @@ Checked check(const AttackPackage& attack, const std::filesystem::path& file) {
   const auto loaded = package::load_theme_package(file);
   const auto rendered = inject::render_theme(loaded ? *loaded : unchecked(attack));
   if (!rendered) throw std::runtime_error(rendered.error());
-  return {loaded.has_value(), loaded ? "" : loaded.error(), rendered->payload};
+  return {loaded.has_value(), loaded ? "" : loaded.error(), testing::one_script(rendered->payload)};
 }
 
 // Schemes whose requests can leave the machine: file: too, which on Windows reaches

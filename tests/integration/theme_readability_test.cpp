@@ -82,7 +82,7 @@ class ThemeReadabilityTest : public testing::StandinPageTest {
     ASSERT_TRUE(package) << package.error();
     const auto rendered = inject::render_theme(*package);
     ASSERT_TRUE(rendered) << rendered.error();
-    ASSERT_EQ(page.eval(rendered->payload).at("installed"), true);
+    ASSERT_EQ(page.eval(testing::one_script(rendered->payload)).at("installed"), true);
   }
 };
 

@@ -45,6 +45,10 @@ std::vector<inject::RenderedTheme> rendered_builtin_themes() {
   return themes;
 }
 
+std::string one_script(const inject::ThemePayload& payload) {
+  return payload.pictures ? payload.pictures->script + ";\n" + payload.script : payload.script;
+}
+
 PageProbe::PageProbe(Runtime& runtime, const cdp::CdpTarget& target) : runtime_(runtime), target_(target) {
   auto session = run_task(runtime_, cdp::CdpSession::connect(target_, std::chrono::seconds(10)));
   if (!session) throw std::runtime_error("connect: " + session.error());

@@ -32,6 +32,10 @@ std::string dusk_payload(std::uint32_t version = 1);
 // file name.
 std::vector<inject::RenderedTheme> rendered_builtin_themes();
 
+// A payload as one expression, for a test that evaluates it in a page itself: the
+// pictures script first, then the apply script, in the order a new document runs them.
+std::string one_script(const inject::ThemePayload& payload);
+
 // A test's own DevTools session to one page, for reading and poking its state.
 class PageProbe {
  public:

@@ -7,19 +7,28 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tintorel::inject {
 
 // The early-inject scripts this process registered, by page target id, each with the
 // session that registered it. Chromium runs a new-document script only while the
 // session that added it stays open, and only that session can remove it, so the
-// session is held here for as long as the theme is applied. An entry whose socket
-// has ended (page closed, Codex quit) is dropped on the next access.
+// session is held here for as long as the theme is applied, with the pictures script
+// it registered too. An entry whose socket has ended (page closed, Codex quit) is
+// dropped on the next access.
 class EarlyScriptRegistry {
  public:
+  // A pictures script registered beside a theme's early script, and the key of the
+  // pictures it publishes.
+  struct Pictures {
+    std::string identifier;
+    std::string key;
+  };
   struct Entry {
     std::shared_ptr<cdp::CdpSession> session;
     std::string identifier;
+    std::optional<Pictures> pictures;
   };
   using Entries = std::map<std::string, Entry>;
 

@@ -8,8 +8,14 @@
 namespace tintorel::inject::page_scripts {
 
 // Themes the page and keeps the theme in place; slots __OVELA_THEME_JSON__,
-// __OVELA_CSS_JSON__ and __OVELA_IMAGES_JSON__, each filled with one JSON literal.
+// __OVELA_CSS_JSON__, __OVELA_IMAGES_JSON__ and __OVELA_PICTURES_KEY_JSON__ (null, or
+// the key of the pictures the pictures script publishes), each filled with one JSON
+// literal.
 std::string_view apply();
+// Publishes a theme's pictures for the apply script that names their key; slots
+// __TINTOREL_PICTURES_KEY_SLOT__ (a JSON string) and __TINTOREL_PICTURES_SLOT__ (the
+// pictures, name -> data URL, as a JSON object).
+std::string_view pictures();
 // Reports whether the page has Codex's shell, sidebar and composer; changes nothing.
 std::string_view probe();
 // Removes every trace of the theme; returns true.

@@ -1,6 +1,8 @@
 #include "inject/script_templates.hpp"
 
+#include "crypto/sha256.hpp"
 #include "inject/page_scripts.hpp"
+#include "json/string_literal.hpp"
 #include "result.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -14,10 +16,14 @@ namespace {
 using Slot = std::pair<std::string_view, std::string_view>;  // name, replacement
 
 // Replaces every occurrence of each slot name in `text`, scanning `text` once; the
-// replacements are copied as they are and never scanned.
+// replacements are copied as they are and never scanned. The text can be megabytes: it
+// is written into a buffer of its size at once (for slots that occur once), since a
+// string that grows copies it and faults its pages in again at every step.
 std::string fill_slots(std::string_view text, std::span<const Slot> slots) {
+  std::size_t size = text.size();
+  for (const Slot& slot : slots) size += slot.second.size();
   std::string out;
-  out.reserve(text.size());
+  out.reserve(size);
   std::size_t position = 0;
   while (position < text.size()) {
     const Slot* earliest = nullptr;
@@ -38,21 +44,23 @@ std::string fill_slots(std::string_view text, std::span<const Slot> slots) {
   return out;
 }
 
-// The early-inject generation: the theme key as a JSON string literal.
-std::string generation_literal(const ThemeRecord& theme) {
-  return boost::json::serialize(boost::json::value(theme_key(theme)));
+std::string string_literal(std::string_view text) {
+  return boost::json::serialize(boost::json::string_view(text.data(), text.size()));
 }
 
-}  // namespace
+// The early-inject generation: the theme key as a JSON string literal.
+std::string generation_literal(const ThemeRecord& theme) { return string_literal(theme_key(theme)); }
 
-Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
-                                                             const boost::json::object& image_data_urls) {
-  const std::string css_json = boost::json::serialize(boost::json::string_view(css.data(), css.size()));
-  const std::string images_json = boost::json::serialize(image_data_urls);
+// The apply script for pictures given as JSON: the map itself, or "{}" and the key of
+// the published ones.
+Result<std::string> render_apply(const ThemeRecord& theme, std::string_view css, std::string_view images_json,
+                                 std::string_view pictures_key_json) {
+  const std::string css_json = string_literal(css);
   const std::string theme_json = boost::json::serialize(to_json(theme));
   const Slot slots[] = {
       {"__OVELA_CSS_JSON__", css_json},
       {"__OVELA_IMAGES_JSON__", images_json},
+      {"__OVELA_PICTURES_KEY_JSON__", pictures_key_json},
       {"__OVELA_THEME_JSON__", theme_json},
   };
   std::string payload = fill_slots(page_scripts::apply(), slots);
@@ -60,6 +68,50 @@ Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_v
     return std::unexpected(std::string("inject template placeholders were not fully substituted"));
   }
   return payload;
+}
+
+// The pictures as a JSON object, written at once into a buffer of about its size.
+std::string pictures_json_of(const boost::json::object& image_data_urls) {
+  std::size_t size = 2;
+  for (const auto& [name, url] : image_data_urls) size += name.size() + (url.is_string() ? url.get_string().size() : 0) + 6;
+  std::string text;
+  text.reserve(size);
+  text += '{';
+  for (const auto& [name, url] : image_data_urls) {
+    if (text.size() > 1) text += ',';
+    json::append_string_literal(text, name);
+    text += ':';
+    if (url.is_string()) {
+      json::append_string_literal(text, url.get_string());
+    } else {
+      text += boost::json::serialize(url);
+    }
+  }
+  text += '}';
+  return text;
+}
+
+}  // namespace
+
+Result<std::string> render_apply_payload(const ThemeRecord& theme, std::string_view css,
+                                                             const boost::json::object& image_data_urls) {
+  return render_apply(theme, css, pictures_json_of(image_data_urls), "null");
+}
+
+PictureScript render_pictures(const boost::json::object& image_data_urls) {
+  const std::string pictures_json = pictures_json_of(image_data_urls);
+  std::string key = crypto::sha256_hex(pictures_json);
+  const std::string key_json = string_literal(key);
+  const Slot slots[] = {
+      {"__TINTOREL_PICTURES_KEY_SLOT__", key_json},
+      {"__TINTOREL_PICTURES_SLOT__", pictures_json},
+  };
+  return {std::move(key), fill_slots(page_scripts::pictures(), slots)};
+}
+
+Result<std::string> render_apply_payload_apart(const ThemeRecord& theme, std::string_view css,
+                                               std::string_view pictures_key) {
+  return render_apply(theme, css, "{}", string_literal(pictures_key));
 }
 
 std::string render_early_inject(const ThemeRecord& theme, std::string_view payload) {

@@ -1,6 +1,5 @@
 #include "inject/theme_payload.hpp"
 
-#include "inject/script_templates.hpp"
 #include "package/page_data.hpp"
 #include "result.hpp"
 
@@ -12,9 +11,10 @@ ThemeRecord theme_record_of(const package::ThemePackage& package) {
 
 Result<RenderedTheme> render_theme(const package::ThemePackage& package) {
   ThemeRecord record = theme_record_of(package);
-  auto payload = render_apply_payload(record, package.codex.css, package::image_data_urls(package));
-  if (!payload) return std::unexpected(std::move(payload.error()));
-  return RenderedTheme{std::move(record), std::move(*payload)};
+  PictureScript pictures = render_pictures(package::image_data_urls(package));
+  auto script = render_apply_payload_apart(record, package.codex.css, pictures.key);
+  if (!script) return std::unexpected(std::move(script.error()));
+  return RenderedTheme{std::move(record), ThemePayload(std::move(*script), std::move(pictures))};
 }
 
 }  // namespace tintorel::inject

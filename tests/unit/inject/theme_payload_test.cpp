@@ -1,5 +1,7 @@
 #include "inject/theme_payload.hpp"
 
+#include "crypto/sha256.hpp"
+
 #include "package_builder.hpp"
 #include "package/theme_package.hpp"
 #include "temp_dir.hpp"
@@ -12,6 +14,7 @@ namespace tintorel::inject {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(ThemePayload, APackageBecomesTheRecordAndTheFilledApplyScript) {
   testing::TempDir dir;
@@ -32,9 +35,19 @@ TEST(ThemePayload, APackageBecomesTheRecordAndTheFilledApplyScript) {
       "\"tagline\":\"把灵感写进每一天 ♡\",\"projectPrefix\":\"选择项目 · \",\"projectLabel\":\"♡  选择项目\","
       "\"ribbon\":\"\U0001F380\"}}";
   EXPECT_EQ(boost::json::serialize(to_json(rendered->record)), record_json);
-  EXPECT_THAT(rendered->payload, HasSubstr("const theme = " + record_json + ";"));
-  EXPECT_THAT(rendered->payload, HasSubstr(R"(const cssText = "body { color: #123; }";)"));
-  EXPECT_THAT(rendered->payload, HasSubstr(R"(const imageDataUrls = {"hero":"data:image/webp;base64,UklG"};)"));
+  const std::string& script = rendered->payload.script;
+  EXPECT_THAT(script, HasSubstr("const theme = " + record_json + ";"));
+  EXPECT_THAT(script, HasSubstr(R"(const cssText = "body { color: #123; }";)"));
+
+  // The pictures travel apart, under the digest of their JSON, which the apply script names.
+  const std::string pictures_json = R"({"hero":"data:image/webp;base64,UklG"})";
+  ASSERT_TRUE(rendered->payload.pictures);
+  EXPECT_EQ(rendered->payload.pictures->key, crypto::sha256_hex(pictures_json));
+  EXPECT_THAT(rendered->payload.pictures->script, HasSubstr(pictures_json));
+  EXPECT_THAT(rendered->payload.pictures->script, HasSubstr("\"" + rendered->payload.pictures->key + "\""));
+  EXPECT_THAT(script, HasSubstr("const imageDataUrls = {};"));
+  EXPECT_THAT(script, HasSubstr("const picturesKey = \"" + rendered->payload.pictures->key + "\";"));
+  EXPECT_THAT(script, Not(HasSubstr("UklG")));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Themes Codex's page and keeps the theme in place while Codex re-renders. The program
-// fills the three slots with JSON.
+// fills the four slots with JSON.
 (names) => {
   "use strict";
   const theme = __OVELA_THEME_JSON__;
   const cssText = __OVELA_CSS_JSON__;
+  // The pictures, name -> data URL; or, when the key is not null, the pictures that the
+  // pictures script publishes under that key, which may come after this script ran.
   const imageDataUrls = __OVELA_IMAGES_JSON__;
+  const picturesKey = __OVELA_PICTURES_KEY_JSON__;
 
   const { ids, parts, rootClasses, pageClasses, hostData, skinData, properties } = names;
   const COMPOSER_PADDING = 24;
@@ -71,17 +74,34 @@
       return dataUrl.length < 100000 ? dataUrl : null;
     }
   };
+  const pictureData = () => {
+    if (picturesKey === null) return imageDataUrls;
+    const published = window[names.pictures];
+    return published && published.key === picturesKey ? published.dataUrls : null;
+  };
   const imageUrls = {};
-  if (imageDataUrls && typeof imageDataUrls === "object") {
-    for (const name of Object.keys(imageDataUrls)) {
+  const imageNames = [];
+  let artUrl = null;
+  let artDataUrl = null;
+  let picturesTaken = false;
+  // Resolves this theme's pictures once they are there; true when it did so now.
+  const takePictures = () => {
+    if (picturesTaken) return false;
+    const dataUrls = pictureData();
+    if (!dataUrls || typeof dataUrls !== "object") return false;
+    picturesTaken = true;
+    for (const name of Object.keys(dataUrls)) {
       if (!/^[a-z0-9][a-z0-9_-]*$/i.test(name)) continue;
-      const url = resolveImage(imageDataUrls[name]);
-      if (url) imageUrls[name] = url;
+      const url = resolveImage(dataUrls[name]);
+      if (!url) continue;
+      imageUrls[name] = url;
+      imageNames.push(name);
     }
-  }
-  const imageNames = Object.keys(imageUrls);
-  const artUrl = imageUrls.hero || null;
-  const artDataUrl = imageDataUrls && typeof imageDataUrls === "object" ? imageDataUrls.hero || null : null;
+    artUrl = imageUrls.hero || null;
+    artDataUrl = dataUrls.hero || null;
+    return true;
+  };
+  takePictures();
 
   const copy = {
     brandTitle: theme.displayName || theme.id || "Tintorel",
@@ -398,6 +418,8 @@
     imageNames,
     profileId: names.profile,
     verifyProfile,
+    // Called by the pictures script once it has published pictures.
+    showPictures: () => { if (takePictures()) ensure(); },
   };
   if (document.documentElement) observer.observe(document.documentElement, { childList: true, subtree: true });
   ensure();

@@ -4,12 +4,14 @@
   host: "codex",
   profile: "codex-theme-v1",
 
-  // Window globals: the per-host state, the early-inject wrapper's generations, and the
-  // newest wrapper's way to run its apply script in the document it was registered in.
+  // Window globals: the per-host state, the early-inject wrapper's generations, the
+  // newest wrapper's way to run its apply script in the document it was registered in,
+  // and the pictures that travel apart from the apply script.
   globalState: "__TINTOREL__",
   earlyGeneration: "__TINTOREL_EARLY_GENERATION__",
   earlyApplied: "__TINTOREL_EARLY_APPLIED__",
   earlyRun: "__TINTOREL_EARLY_RUN__",
+  pictures: "__TINTOREL_PICTURES__",
 
   // Our own elements, and the attribute (value "1") that marks the overlay.
   ids: { style: "tintorel-theme-style-codex", chrome: "tintorel-codex-skin-chrome" },

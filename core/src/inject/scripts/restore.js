@@ -33,5 +33,6 @@
   delete window[names.earlyGeneration];
   delete window[names.earlyApplied];
   delete window[names.earlyRun];
+  delete window[names.pictures];
   return result;
 }
