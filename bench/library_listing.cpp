@@ -21,6 +21,7 @@
 #include "theme_catalog/local_themes.hpp"
 
 #include <benchmark/benchmark.h>
+#include <boost/json/serialize.hpp>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -240,6 +241,8 @@ void report_peak_memory() {
                output_mb);
     fmt::print("  working memory beyond the rows: {:.1f} MiB = {:.2f} x the largest package ({:.2f} MiB); goal < 2x + a small constant\n",
                peak_mb - output_mb, (peak_mb - output_mb) / largest_mb, largest_mb);
+    fmt::print("  the listing's answer: {:.2f} MB of JSON (goal <= 10)\n",
+               static_cast<double>(boost::json::serialize(app::to_json(rows)).size()) / 1e6);
     std::fflush(stdout);
     ::_exit(0);
   }
