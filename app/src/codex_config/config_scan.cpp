@@ -140,7 +140,7 @@ std::string_view header_text(std::string_view line) {
 
 char* write_lines(const ConfigScan& scan, TextRange range, char* out, int returns) {
   const std::string_view text = scan.text.substr(range.begin, range.end - range.begin);
-  if (!scan.line_breaks_change && scan.untrimmed_headers.empty()) return std::ranges::copy(text, out).out;
+  if (!scan.line_breaks_change && scan.untrimmed_headers.empty()) return std::copy(text.begin(), text.end(), out);
   auto header = std::ranges::lower_bound(scan.untrimmed_headers, range.begin);
   for_each_line(text, [&](std::string_view line, bool) {
     const auto start = static_cast<std::size_t>(line.data() - scan.text.data());
@@ -149,7 +149,7 @@ char* write_lines(const ConfigScan& scan, TextRange range, char* out, int return
       line = header_text(line);
       ++header;
     }
-    out = std::ranges::copy(line, out).out;
+    out = std::copy(line.begin(), line.end(), out);
     *out++ = '\n';
   });
   return out;

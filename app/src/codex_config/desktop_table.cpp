@@ -76,7 +76,7 @@ EditedConfig edited_config(const ConfigScan& scan, std::string_view body, std::s
   edited.resize_and_overwrite(text.size() + 1 + added_header.size() + body.size() + tail.size(),
                               [&](char* const begin, std::size_t) {
     char* at = begin;
-    const auto put = [&](std::string_view part) { at = std::ranges::copy(part, at).out; };
+    const auto put = [&](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
     // A config that gets a new [desktop] table has always been read twice, its
     // lines losing a "\r" each time.
     const bool has_desktop =
