@@ -1,9 +1,9 @@
 // The catalog of 200 themes whose preview pictures are all in the preview cache, as
 // the Recommend page gets it: fetch_remote_theme_catalog's rows and their JSON value,
-// then every card's resolve_cached_image of its picture. Prints each case's
-// CPU time per call (all threads) and its ratio to a floor measured in the same run:
-// reading every cached picture and Base64-encoding it, the least a listing that embeds
-// the pictures can do.
+// then every card's resolve_cached_image of its picture and the window's load of the
+// address it answers. Prints each case's CPU time per call (all threads) and its
+// ratio to a floor measured in the same run: reading every cached picture and
+// Base64-encoding it, the least a listing that embeds the pictures can do.
 //   from the memory cache (the process fetched the index a moment ago)
 //   from the disk cache in a fresh process (empty memory cache and library cache)
 // Both run twice: with glibc's default heap trimming, which hands the ~30 MB a call
@@ -17,6 +17,7 @@
 #include "runtime/runtime.hpp"
 #include "state/app_paths.hpp"
 #include "theme_catalog/remote_catalog.hpp"
+#include "theme_catalog/window_pictures.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -35,6 +36,8 @@ namespace fs = std::filesystem;
 constexpr int rounds = 30;
 constexpr int themes = 200;
 constexpr std::size_t picture_bytes = 60'000;
+
+constexpr std::string_view window_root = "tintorel://app/";
 
 std::string picture_url(int i) { return fmt::format("https://previews.invalid/{}.png", i); }
 
@@ -67,7 +70,7 @@ void floor_once(const fs::path& pictures) {
 }
 
 // The page's work: the rows and their JSON value, then each row's picture from the
-// cache, which must be a data URL.
+// cache, an address of the window's scheme that the window then loads.
 void catalog_once(Runtime& runtime, const app::CatalogLibrary& library, app::CatalogMemoryCache& memory) {
   const app::CatalogIndexRequest request{.url = "https://catalog.invalid/themes/index.json",
                                          .now = std::chrono::system_clock::now()};
@@ -77,8 +80,10 @@ void catalog_once(Runtime& runtime, const app::CatalogLibrary& library, app::Cat
   if (!rows || rows->size() != themes) std::abort();
   const auto value = app::to_json(*rows);
   for (const auto& row : value.as_array()) {
-    const auto picture = app::resolve_preview_image(library.paths, row.at("previewImg").as_string());
-    if (!picture || !picture->starts_with("data:image/png;base64,")) std::abort();
+    const auto address = app::resolve_preview_image(library.paths, row.at("previewImg").as_string());
+    if (!address || !address->starts_with(window_root)) std::abort();
+    const auto picture = app::window_picture(library, std::string_view(*address).substr(window_root.size()));
+    if (!picture || picture->mime != "image/png") std::abort();
   }
 }
 

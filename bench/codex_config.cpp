@@ -1,8 +1,9 @@
 // Writing a theme into Codex's config and restoring it, on a config of 1 MiB with
 // 10,000 lines, beside a floor measured in the same run: reading the file and writing
 // it back through a temporary file and a rename (the least one edit can do). Goal:
-// write + restore <= 3 x floor. Then the same at 10 MiB: the text model is linear
-// when ten times the text takes about ten times as long.
+// write + restore <= 3 x floor. Beside it the first apply to a config without a
+// [desktop] table, which also keeps the backup. Then the same at 10 MiB: the text
+// model is linear when ten times the text takes about ten times as long.
 // Times are the best of several rounds, in CPU time (the machine is shared) and, beside
 // it, wall time. Every round gets its big buffers afresh from the system, and on a
 // virtual machine where page faults are dear that dominates; run with
@@ -51,12 +52,12 @@ Cost per_call(int rounds, Work work) {
 }
 
 // A config of `lines` lines of about 105 bytes: tables of settings, multi-line strings
-// and arrays, and the [desktop] table in the middle.
-std::string config_text(int lines) {
+// and arrays, and with `desktop` the [desktop] table in the middle.
+std::string config_text(int lines, bool desktop) {
   const std::string filler(92, 'x');
   std::string text = "model = \"o3\"\n";
   for (int i = 1; i < lines; i += 10) {
-    if (i == 1 + 10 * (lines / 20)) {
+    if (desktop && i == 1 + 10 * (lines / 20)) {
       text += "[desktop]\nappearanceTheme = \"light\"\nappearanceLightCodeThemeId = \"codex\"\n";
       i += 3;
     }
@@ -72,14 +73,35 @@ std::string config_text(int lines) {
 
 struct Figures {
   double size_mib;
-  Cost floor, edit, model;
+  Cost floor, edit, model, first_apply;
 };
+
+// The cheapest of `rounds` first applies: each to a config without [desktop] and
+// without a backup, put back before the round.
+Cost first_apply(const fs::path& folder, const std::string& text, const package::BaseTheme& theme, int rounds) {
+  const fs::path config = folder / "first.toml";
+  const fs::path backup = folder / "first.before.toml";
+  Cost best{.cpu = 1e9, .wall = 1e9};
+  for (int i = 0; i <= rounds; ++i) {
+    if (!platform::write_whole_file(config, text)) std::abort();
+    fs::remove(backup);
+    const double cpu_start = bench::cpu_seconds();
+    const auto wall_start = std::chrono::steady_clock::now();
+    const auto update = app::write_codex_appearance("bench", theme, config, backup);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_start;
+    if (!update || !update->config_changed) std::abort();
+    if (i == 0) continue;  // the first round warms up
+    best.cpu = std::min(best.cpu, bench::cpu_seconds() - cpu_start);
+    best.wall = std::min(best.wall, wall.count());
+  }
+  return best;
+}
 
 Figures measure(const fs::path& folder, int lines, int rounds) {
   const fs::path config = folder / "config.toml";
   const fs::path backup = folder / "config.before.toml";
   const fs::path floor_file = folder / "floor.toml";
-  const std::string text = config_text(lines);
+  const std::string text = config_text(lines, true);
   std::ofstream(config, std::ios::binary) << text;
   std::ofstream(floor_file, std::ios::binary) << text;
   package::BaseTheme theme;
@@ -98,8 +120,9 @@ Figures measure(const fs::path& folder, int lines, int rounds) {
     const auto written = app::config_with_appearance(text, theme_lines);
     if (!written || !app::config_restored(written->text, text)) std::abort();
   });
+  const Cost first = first_apply(folder, config_text(lines, false), theme, rounds);
   const double size_mib = static_cast<double>(text.size()) / (1 << 20);
-  return Figures{.size_mib = size_mib, .floor = floor, .edit = edit, .model = model};
+  return Figures{.size_mib = size_mib, .floor = floor, .edit = edit, .model = model, .first_apply = first};
 }
 
 void print(const Figures& f, int lines) {
@@ -108,6 +131,10 @@ void print(const Figures& f, int lines) {
              lines, f.size_mib, f.floor.cpu * 1e3, f.floor.wall * 1e3, f.edit.cpu * 1e3, f.edit.wall * 1e3,
              f.edit.cpu / f.floor.cpu, f.edit.wall / f.floor.wall);
   fmt::print("{:6} lines: the text model alone (write + restore in memory) {:7.2f} ms cpu\n", lines, f.model.cpu * 1e3);
+  fmt::print("{:6} lines: first apply to a config without [desktop] {:7.2f} ms cpu {:7.2f} ms wall = {:.2f} x floor "
+             "cpu, {:.2f} x floor wall\n",
+             lines, f.first_apply.cpu * 1e3, f.first_apply.wall * 1e3, f.first_apply.cpu / f.floor.cpu,
+             f.first_apply.wall / f.floor.wall);
 }
 
 }  // namespace

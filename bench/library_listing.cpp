@@ -4,7 +4,10 @@
 //   cold listing (fresh summary cache) / reading the same bytes from the page cache
 //   warm listing (nothing changed)     / listing the folder, stat of each file and
 //                                        copying the rows' bytes into the output once
-// and the peak memory of a cold listing (in a child process) beside the largest package.
+// and the peak memory of a cold listing (in a child process) beside the largest package;
+// then `tintorel list` and `tintorel list --json` themselves on the library, each a
+// fresh process: their peak resident memory (goal <= 300 MB) and CPU time beside the
+// read floor (goal <= 2).
 // Also the package checks of the full load on the largest package, today's against
 // those before images were checked and the style sheet check tightened (kept in
 // bench/baseline): alone, and with reading and parsing the file, as a load runs them.
@@ -18,6 +21,8 @@
 #include "theme_catalog/local_themes.hpp"
 
 #include <benchmark/benchmark.h>
+#include <boost/json/serialize.hpp>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -236,11 +241,51 @@ void report_peak_memory() {
                output_mb);
     fmt::print("  working memory beyond the rows: {:.1f} MiB = {:.2f} x the largest package ({:.2f} MiB); goal < 2x + a small constant\n",
                peak_mb - output_mb, (peak_mb - output_mb) / largest_mb, largest_mb);
+    fmt::print("  the listing's answer: {:.2f} MB of JSON (goal <= 10)\n",
+               static_cast<double>(boost::json::serialize(app::to_json(rows)).size()) / 1e6);
     std::fflush(stdout);
     ::_exit(0);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
+}
+
+struct ProgramRun {
+  double peak_mb = 0;
+  double cpu_seconds = 0;
+};
+
+// The program with `arguments` on the library, its output dropped: the library's
+// local data folder stands where the program looks for its own.
+ProgramRun run_program(const std::vector<const char*>& arguments) {
+  const fs::path xdg = library().root / "xdg";
+  if (!fs::exists(xdg / "data/com.tintorel.mivo")) {
+    fs::create_directories(xdg / "data");
+    fs::create_symlink(*library().paths.local_data, xdg / "data/com.tintorel.mivo");
+  }
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("XDG_DATA_HOME", (xdg / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (xdg / "config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (xdg / "state").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (xdg / "cache").c_str(), 1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    std::vector<const char*> argv = {"tintorel"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(nullptr);
+    ::execv(TINTOREL_BINARY, const_cast<char* const*>(argv.data()));
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return ProgramRun{.peak_mb = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6,
+                    .cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 }  // namespace
@@ -251,6 +296,8 @@ int main(int argc, char** argv) {
   fmt::print("library: {} packages, {:.0f} MiB, largest {:.2f} MiB\n", large_packages + small_packages,
              static_cast<double>(lib.total) / (1 << 20), static_cast<double>(lib.largest) / (1 << 20));
   report_peak_memory();
+  const ProgramRun list_table = run_program({"list"});
+  const ProgramRun list_json = run_program({"list", "--json"});
 
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -258,6 +305,12 @@ int main(int argc, char** argv) {
   if (s.contains("read_floor") && s.contains("cold_listing")) {
     fmt::print("cold listing / read floor: {:.2f} (goal <= 3)\n", s["cold_listing"] / s["read_floor"]);
     fmt::print("cold listing with its JSON / read floor: {:.2f}\n", s["cold_listing_json"] / s["read_floor"]);
+  }
+  if (s.contains("read_floor")) {
+    for (const auto& [name, run] : {std::pair{"tintorel list", list_table}, std::pair{"tintorel list --json", list_json}}) {
+      fmt::print("{}, cold: peak memory {:.0f} MB (goal <= 300), {:.0f} ms cpu = {:.2f} x read floor (goal <= 2)\n", name,
+                 run.peak_mb, run.cpu_seconds * 1e3, run.cpu_seconds / s["read_floor"]);
+    }
   }
   if (s.contains("warm_floor") && s.contains("warm_listing")) {
     fmt::print("warm listing / unavoidable work: {:.2f} (goal <= 3)\n", s["warm_listing"] / s["warm_floor"]);

@@ -26,7 +26,9 @@ void loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 void activate(GtkApplication* application, gpointer) {
   GtkWidget* window = gtk_application_window_new(application);
   gtk_window_set_default_size(GTK_WINDOW(window), 1180, 760);
-  tintorel::app::register_page_scheme(webkit_web_context_get_default(), tintorel::app::product_page_assets());
+  static const tintorel::app::PictureSource no_pictures;
+  tintorel::app::register_page_scheme(webkit_web_context_get_default(), tintorel::app::product_page_assets(),
+                                      no_pictures);
   GtkWidget* view = webkit_web_view_new();
   g_signal_connect(view, "load-changed", G_CALLBACK(loaded), nullptr);
   gtk_window_set_child(GTK_WINDOW(window), view);

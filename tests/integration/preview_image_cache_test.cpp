@@ -1,6 +1,7 @@
 #include "commands/command_bridge.hpp"
 #include "crypto/sha256.hpp"
 #include "eventually.hpp"
+#include "image_cache/picture_address.hpp"
 #include "image_cache/preview_cache_cap.hpp"
 #include "image_cache/preview_image_cache.hpp"
 #include "log_capture.hpp"
@@ -16,6 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <future>
 
 namespace tintorel::testing {
@@ -28,6 +31,10 @@ constexpr std::string_view gif = "GIF89a";  // Base64 "R0lGODlh"
 class PreviewImageCacheTest : public ::testing::Test {
  protected:
   Result<std::string> resolve(std::string_view url) { return app::resolve_preview_image(paths, url); }
+  // The address the window loads the cached picture of `url` from.
+  static Result<std::string> address_of(const std::string& url) {
+    return app::cached_picture_address(crypto::sha256_hex(url));
+  }
   std::filesystem::path cached_file(const std::string& url) const { return folder() / crypto::sha256_hex(url); }
   std::filesystem::path folder() const { return home / "local-data/cache/preview-images"; }
   std::size_t files_in_cache() const {
@@ -46,12 +53,35 @@ TEST_F(PreviewImageCacheTest, DownloadsOnceAndServesTheCachedFileWithOrWithoutSp
   const std::string url = server.url("/hero.gif");
   LogCapture log("debug");
 
-  EXPECT_EQ(resolve("  " + url + "\n"), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(resolve("  " + url + "\n"), address_of(url));
   EXPECT_EQ(read_file(cached_file(url)), gif);
-  EXPECT_EQ(resolve(url), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(resolve(url), address_of(url));
   EXPECT_EQ(server.requests("/hero.gif"), 1);
   EXPECT_THAT(log.text(), HasSubstr("preview image cache hit"));
   EXPECT_EQ(files_in_cache(), 1u);
+}
+
+TEST_F(PreviewImageCacheTest, TheWindowGetsACachedPictureByItsDigestOnly) {
+  server.route("/hero.gif", Route{.body = std::string(gif)});
+  const std::string url = server.url("/hero.gif");
+  ASSERT_EQ(resolve(url), address_of(url));
+  const std::string digest = crypto::sha256_hex(url);
+  const auto picture = app::cached_picture(paths, digest);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->bytes, gif);
+  EXPECT_EQ(picture->mime, "image/gif");
+
+  // Files beside the pictures, and names that are not a digest, are never read.
+  write_file(home / "local-data/cache/secret", std::string(gif));
+  write_file(folder() / "notes", std::string(gif));
+  std::string upper = digest;
+  std::ranges::transform(upper, upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+  for (const std::string& name : {std::string("../secret"), std::string("notes"), upper, digest.substr(1),
+                                 digest + "/", "../preview-images/" + digest, std::string()}) {
+    EXPECT_FALSE(app::cached_picture(paths, name)) << name;
+  }
+  write_file(cached_file(url), "<svg/>");
+  EXPECT_FALSE(app::cached_picture(paths, digest)) << "a file that is no picture is not served";
 }
 
 TEST_F(PreviewImageCacheTest, AnythingButAnHttpUrlComesBackTrimmedWithoutARequest) {
@@ -113,7 +143,7 @@ TEST_F(PreviewImageCacheTest, ACorruptCachedFileIsReplacedByAFreshDownload) {
   write_file(cached_file(url), "");
   LogCapture log("debug");
 
-  EXPECT_EQ(resolve(url), "data:image/gif;base64,R0lGODlh");
+  EXPECT_EQ(resolve(url), address_of(url));
   EXPECT_THAT(log.text(), HasSubstr("preview image cache corrupt; re-downloading"));
   EXPECT_THAT(log.text(), HasSubstr("empty cached preview image"));
   EXPECT_EQ(read_file(cached_file(url)), gif);
@@ -138,7 +168,7 @@ TEST_F(PreviewImageCacheTest, ResolutionsOfOneUrlTakeTurnsSoOnlyTheFirstDownload
     resolutions.push_back(boost::asio::co_spawn(runtime.executor(), app::resolve_preview_image_async(runtime, paths, url),
                                                 boost::asio::use_future));
   }
-  for (auto& resolution : resolutions) EXPECT_EQ(resolution.get(), "data:image/gif;base64,R0lGODlh");
+  for (auto& resolution : resolutions) EXPECT_EQ(resolution.get(), address_of(url));
   EXPECT_EQ(server.requests("/hero.gif"), 1);
   EXPECT_EQ(files_in_cache(), 1u);
 }
@@ -146,13 +176,15 @@ TEST_F(PreviewImageCacheTest, ResolutionsOfOneUrlTakeTurnsSoOnlyTheFirstDownload
 TEST_F(PreviewImageCacheTest, AtMostFourPicturesDownloadAtATimeHoweverManyBlockingThreads) {
   Runtime runtime(2, 8);
   std::vector<std::future<Result<std::string>>> resolutions;
+  std::vector<Result<std::string>> addresses;
   for (int i = 0; i < 10; ++i) {
     const std::string target = fmt::format("/p{}.gif", i);
     server.route(target, Route{.body = std::string(gif), .delay = std::chrono::milliseconds(200)});
+    addresses.push_back(address_of(server.url(target)));
     resolutions.push_back(boost::asio::co_spawn(
         runtime.executor(), app::resolve_preview_image_async(runtime, paths, server.url(target)), boost::asio::use_future));
   }
-  for (auto& resolution : resolutions) EXPECT_EQ(resolution.get(), "data:image/gif;base64,R0lGODlh");
+  for (std::size_t i = 0; i < resolutions.size(); ++i) EXPECT_EQ(resolutions[i].get(), addresses[i]);
   EXPECT_EQ(server.requests(), 10);
   EXPECT_EQ(server.most_at_once(), 4);
 }
@@ -187,7 +219,7 @@ TEST_F(PreviewImageCacheTest, StoringAPicturePastTheCapRemovesTheLeastRecentlyUs
   server.route("/old.gif", Route{.body = std::string(gif)});
   server.route("/new.gif", Route{.body = std::string(gif)});
   const std::string old_url = server.url("/old.gif");
-  ASSERT_EQ(resolve(old_url), "data:image/gif;base64,R0lGODlh");
+  ASSERT_EQ(resolve(old_url), address_of(old_url));
   // Pictures (sparse files) that fill the cap, each used after the one before; the
   // first picture was cached before all of them.
   const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(100);
@@ -201,8 +233,8 @@ TEST_F(PreviewImageCacheTest, StoringAPicturePastTheCapRemovesTheLeastRecentlyUs
   }
 
   // Seen again, the first picture becomes the most recently used.
-  ASSERT_EQ(resolve(old_url), "data:image/gif;base64,R0lGODlh");
-  ASSERT_EQ(resolve(server.url("/new.gif")), "data:image/gif;base64,R0lGODlh");
+  ASSERT_EQ(resolve(old_url), address_of(old_url));
+  ASSERT_EQ(resolve(server.url("/new.gif")), address_of(server.url("/new.gif")));
   EXPECT_FALSE(std::filesystem::exists(fillers[0]));
   EXPECT_TRUE(std::filesystem::exists(fillers[1]));
   EXPECT_TRUE(std::filesystem::exists(cached_file(old_url)));

@@ -1,5 +1,6 @@
 #include "crypto/sha256.hpp"
 #include "http/http_get.hpp"
+#include "image_cache/picture_address.hpp"
 
 #include "child_process.hpp"
 #include "eventually.hpp"
@@ -63,16 +64,21 @@ TEST_F(SampleCatalogTest, ListsEveryThemeWithItsPictureAndEveryPinnedPackageInst
   for (const auto& row : rows) {
     ids.insert(std::string(row.at("id").as_string()));
     // A built-in theme shows its package's picture; the listing names a catalog theme's
-    // picture, which its card resolves through the picture cache.
+    // picture, which its card resolves through the picture cache into an address the
+    // window serves.
     std::string picture(row.at("previewImg").as_string());
     if (row.at("source") == "remote") {
       EXPECT_THAT(picture, StartsWith(base + "/themes/previews/")) << row;
       const auto resolved =
           tintorel.run({"invoke", "resolve_cached_image", boost::json::serialize(boost::json::object{{"url", picture}})});
       ASSERT_EQ(resolved.exit_code, 0) << resolved.err;
-      picture = boost::json::parse(resolved.out).as_string();
+      const std::string digest = crypto::sha256_hex(picture);
+      EXPECT_EQ(boost::json::parse(resolved.out).as_string(), app::cached_picture_address(digest));
+      EXPECT_TRUE(testing::read_file(tintorel.local_data() / "cache/preview-images" / digest).starts_with("\x89PNG"))
+          << row;
+    } else {
+      EXPECT_THAT(picture, StartsWith("data:image/png;base64,")) << row;
     }
-    EXPECT_THAT(picture, StartsWith("data:image/png;base64,")) << row;
   }
   EXPECT_EQ(ids, (std::set<std::string>{"midnight-ink", "mint-morning", "paper-lantern", "phosphor", "sakura-dusk"}));
 

@@ -222,6 +222,52 @@ TEST_F(Window, PaintsTheAppearanceTheCommandAsksFor) {
   }
 }
 
+// A 1 x 1 GIF.
+const std::string tiny_gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+                           "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                           43);
+
+TEST_F(Window, ShowsPicturesItServesByAddressAndNothingElseOfTheDisk) {
+  const auto local = home_->path() / "data/com.tintorel.mivo";
+  const std::string digest(64, 'a');
+  testing::write_file(local / "cache/preview-images" / digest, tiny_gif);
+  // A library theme whose picture is too large for the listing to carry.
+  const std::string large = tiny_gif + std::string(600 * 1024, '\0');
+  std::string base64(4 * ((large.size() + 2) / 3) + 1, '\0');
+  base64.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                                         reinterpret_cast<const unsigned char*>(large.data()),
+                                                         static_cast<int>(large.size()))));
+  testing::write_file(local / "themes/big-1.tintorel",
+                      R"({"format":"tintorel","schemaVersion":1,"theme":{"id":"big","displayName":"Big","version":1},)"
+                      R"("targets":{"codex":{"css":"body{color:#123}"}},)"
+                      R"("assets":{"images":{"hero":{"filename":"h.gif","base64":")" + base64 + R"("}}}})");
+  testing::write_file(local / "cache/secret.txt", "secret");
+
+  const auto listed = driver_->run(
+      "const rows = await __TINTOREL_BRIDGE__.invoke('retrieve_local_theme_list', {});"
+      "return rows.find((row) => row.id === 'big')?.previewImg ?? null;");
+  EXPECT_EQ(listed, "tintorel://app/pictures/theme/big") << log();
+
+  const auto shown = driver_->run(
+      "const show = (address) => new Promise((done) => { const img = new Image();"
+      "  img.onload = () => done([img.naturalWidth, img.naturalHeight]); img.onerror = () => done('failed');"
+      "  img.src = address; });"
+      "const typeOf = (address) => fetch(address).then((r) => [r.status, r.headers.get('content-type')],"
+      "  () => 'refused');"
+      "return [await show('tintorel://app/pictures/cache/" + digest + "'),"
+      "  await show('tintorel://app/pictures/theme/big'),"
+      "  await typeOf('tintorel://app/pictures/cache/" + digest + "'),"
+      "  await typeOf('tintorel://app/pictures/theme/big'),"
+      "  await typeOf('tintorel://app/pictures/cache/..%2Fsecret.txt'),"
+      "  await typeOf('tintorel://app/pictures/cache/../../cache/secret.txt'),"
+      "  await typeOf('tintorel://app/pictures/theme/..%2F..%2Fcache%2Fsecret.txt'),"
+      "  await typeOf('tintorel://app/pictures/theme/absent')];");
+  EXPECT_EQ(shown, (boost::json::array{boost::json::array{1, 1}, boost::json::array{1, 1},
+                                        boost::json::array{200, "image/gif"}, boost::json::array{200, "image/gif"},
+                                        "refused", "refused", "refused", "refused"}))
+      << log();
+}
+
 // Last: it ends the program, and with it a theme being tried in Codex's pages.
 TEST_F(Window, ClosingTheWindowEndsTheProgramWithStatusZero) {
   testing::CodexStandin standin;

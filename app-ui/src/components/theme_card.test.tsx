@@ -61,12 +61,17 @@ describe("ThemeCard", () => {
     expect(swatches.map((swatch) => [...swatch.style])).toEqual([["background-color"], ["background-color"], ["background-color"]]);
   });
 
-  it("shows a data picture without asking the program, and resolves any other address", async () => {
+  it("shows a data picture or one the window serves without asking the program, and resolves any other address", async () => {
     const data = renderCard(themeRow({ previewImg: "  data:image/png;base64,AAAA " }));
     await waitFor(() => expect(data.container.querySelector("img")).toHaveAttribute("src", "data:image/png;base64,AAAA"));
     expect(data.container.querySelector("img")).toHaveAttribute("loading", "lazy");
     expect(data.calls("resolve_cached_image")).toEqual([]);
     data.unmount();
+
+    const served = renderCard(themeRow({ previewImg: "tintorel://app/pictures/theme/sunset" }));
+    await waitFor(() => expect(served.container.querySelector("img")).toHaveAttribute("src", "tintorel://app/pictures/theme/sunset"));
+    expect(served.calls("resolve_cached_image")).toEqual([]);
+    served.unmount();
 
     const remote = renderCard(themeRow({ previewImg: " https://x/p.png " }));
     await waitFor(() => expect(remote.container.querySelector("img")).toHaveAttribute("src", "https://x/p.png"));

@@ -4,11 +4,12 @@ import { gradientStyle, swatchColors } from "../themes/card_rules";
 import type { ThemeMetadata } from "../themes/theme_metadata";
 import { createNearView } from "./near_view";
 
-// A data address is shown as it is; any other goes through the program's picture cache.
+// A data address, or one the window serves itself, is shown as it is; any other goes
+// through the program's picture cache.
 async function resolvePreview(address: string): Promise<string | null> {
   const trimmed = address.trim();
   if (trimmed === "") return null;
-  if (trimmed.startsWith("data:")) return trimmed;
+  if (trimmed.startsWith("data:") || trimmed.startsWith("tintorel:")) return trimmed;
   const outcome = await commands.resolveCachedImage(trimmed);
   return outcome.ok ? outcome.value : null;
 }

@@ -13,103 +13,106 @@ bool sets(const BodyStatement& statement, std::string_view key) {
   return statement.first.kind == TomlLine::Kind::setting && statement.first.key[0] == key;
 }
 
-// An appearance setting above the first table, where Codex would not read it: only
-// the plain form at the start of a line is taken for one.
-bool misplaced_appearance_setting(const BodyStatement& statement) {
-  return std::ranges::any_of(appearance_keys, [&](std::string_view key) {
-    return sets(statement, key) && statement.first.key_parts == 1 && statement.text.starts_with(key);
-  });
+std::string value_text(std::string_view statement, std::size_t value_start) {
+  return std::string(text::trim_whitespace(statement.substr(value_start)));
 }
 
-bool has_table(const std::vector<ConfigSection>& sections, ConfigSection::Table table) {
-  return std::ranges::any_of(sections, [table](const ConfigSection& section) { return section.table == table; });
-}
-
-bool sets_desktop_without_header(const std::vector<ConfigSection>& sections) {
-  const auto top = body_statements(without_byte_order_mark(sections.front().body));
-  return has_table(sections, ConfigSection::Table::array_of_desktops) ||
-         std::ranges::any_of(top, [](const BodyStatement& s) { return sets(s, "desktop"); });
-}
-
-// A name with escapes where desktop or one of our settings is looked for: a header,
-// or the first part of a key above the first table or in [desktop].
-bool escaped_name_that_matters(const std::vector<ConfigSection>& sections) {
-  const auto escaped_key = [](const BodyStatement& s) {
-    return s.first.kind == TomlLine::Kind::setting && s.first.key_escaped[0];
-  };
-  const auto escaped_in = [&](std::string_view body) {
-    return std::ranges::any_of(body_statements(body), escaped_key);
-  };
-  const auto escaped_in_desktop = [&](const ConfigSection& s) { return is_desktop_table(s) && escaped_in(s.body); };
-  return has_table(sections, ConfigSection::Table::escaped_name) ||
-         escaped_in(without_byte_order_mark(sections.front().body)) ||
-         std::ranges::any_of(sections, escaped_in_desktop);
-}
-
-void remove_misplaced_settings(ConfigSection& top) {
-  std::string kept;
-  for (const BodyStatement& statement : body_statements(top.body)) {
-    if (!misplaced_appearance_setting(statement)) kept.append(statement.text);
+// Whether editing the scanned text changes nothing but the [desktop] body, to `body`.
+bool only_desktop_body_edited(const ConfigScan& scan, std::string_view body, std::string_view tail) {
+  if (scan.line_breaks_change || !scan.untrimmed_headers.empty() || !scan.misplaced.empty() || !tail.empty() ||
+      scan.tables.size() != 1 || scan.tables.front().table != ConfigTable::desktop) {
+    return false;
   }
-  top.body = std::move(kept);
-}
-
-void merge_desktop_tables(std::vector<ConfigSection>& sections) {
-  const auto first = std::ranges::find_if(sections, is_desktop_table);
-  if (first == sections.end() || std::count_if(first + 1, sections.end(), is_desktop_table) == 0) return;
-  std::string merged;
-  for (auto section = first; section != sections.end(); ++section) {
-    if (!is_desktop_table(*section)) continue;
-    if (section != first) merged.push_back('\n');
-    merged.append(text::trim_whitespace(section->body));
-  }
-  merged.push_back('\n');
-  first->body = std::move(merged);
-  sections.erase(std::remove_if(first + 1, sections.end(), is_desktop_table), sections.end());
-}
-
-void add_desktop_table(std::vector<ConfigSection>& sections) {
-  const std::string text = join_sections(sections);
-  std::string extended(text::trim_trailing_whitespace(text));
-  if (!extended.empty()) extended.append("\n\n");
-  extended.append("[desktop]\n");
-  sections = split_sections(extended);
+  const TextRange old_body = scan.tables.front().body;
+  return scan.text.substr(old_body.begin, old_body.end - old_body.begin) == body;
 }
 
 }  // namespace
 
-bool is_desktop_table(const ConfigSection& section) { return section.table == ConfigSection::Table::desktop; }
-
-bool is_legacy_chrome_table(const ConfigSection& section) {
-  return section.table == ConfigSection::Table::legacy_chrome;
-}
-
-Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections) {
-  if (escaped_name_that_matters(sections)) {
+Result<void> check_desktop_edit(const ConfigScan& scan) {
+  if (scan.escaped_name) {
     return std::unexpected(
         "it writes a table or key name with escapes (such as \\u0074) where the desktop settings are read; "
         "write that name plainly and try again");
   }
-  if (sets_desktop_without_header(sections)) {
+  if (scan.desktop_without_header) {
     return std::unexpected(
         "it sets desktop values without a [desktop] header (with dotted keys, an inline table or [[desktop]]); "
         "move them under a [desktop] header and try again");
   }
-  if (has_table(sections, ConfigSection::Table::below_appearance)) {
+  if (scan.below_appearance) {
     return std::unexpected(
         "it has a table below a desktop appearance setting (such as [desktop.appearanceTheme]), which the "
         "setting written would contradict; remove that table and try again");
   }
-  // A header only begins where no value is open, so only the last body can end in one;
-  // the settings and the header added after it would become part of that value.
-  if (ends_inside_value(sections.back().body)) {
-    return std::unexpected("it ends inside a multi-line string or array that is never closed");
+  // A header only begins where no value is open, so only the last table can end in
+  // one; the settings and the header added after it would become part of that value.
+  if (scan.ends_inside_value) return std::unexpected("it ends inside a multi-line string or array that is never closed");
+  return {};
+}
+
+std::string desktop_body(const ConfigScan& scan) {
+  const auto is_desktop = [](const ScannedTable& table) { return table.table == ConfigTable::desktop; };
+  const auto count = std::ranges::count_if(scan.tables, is_desktop);
+  if (count == 0) return {};
+  if (count == 1) return written_lines(scan, std::ranges::find_if(scan.tables, is_desktop)->body);
+  std::string merged;
+  bool first = true;
+  for (const ScannedTable& table : scan.tables) {
+    if (!is_desktop(table)) continue;
+    if (!first) merged.push_back('\n');
+    first = false;
+    merged.append(text::trim_whitespace(written_lines(scan, table.body)));
   }
-  std::erase_if(sections, is_legacy_chrome_table);
-  remove_misplaced_settings(sections.front());
-  merge_desktop_tables(sections);
-  if (std::ranges::none_of(sections, is_desktop_table)) add_desktop_table(sections);
-  return static_cast<std::size_t>(std::ranges::find_if(sections, is_desktop_table) - sections.begin());
+  merged.push_back('\n');
+  return merged;
+}
+
+EditedConfig edited_config(const ConfigScan& scan, std::string_view body, std::string_view tail) {
+  constexpr std::string_view added_header = "\n\n[desktop]\n";
+  const std::string_view text = scan.text;
+  std::string edited;
+  // Room for the text, the one line break its last line may lack, and what is added.
+  edited.resize_and_overwrite(text.size() + 1 + added_header.size() + body.size() + tail.size(),
+                              [&](char* const begin, std::size_t) {
+    char* at = begin;
+    const auto put = [&](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+    // A config that gets a new [desktop] table has always been read twice, its
+    // lines losing a "\r" each time.
+    const bool has_desktop =
+        std::ranges::find(scan.tables, ConfigTable::desktop, &ScannedTable::table) != scan.tables.end();
+    const int returns = has_desktop ? 1 : 2;
+    std::size_t kept = 0;  // the text before this is written or left out
+    auto misplaced = scan.misplaced.begin();
+    const auto keep_until = [&](std::size_t end) {
+      for (; misplaced != scan.misplaced.end() && misplaced->begin < end; ++misplaced) {
+        at = write_lines(scan, {kept, misplaced->begin}, at, returns);
+        kept = misplaced->end;
+      }
+      at = write_lines(scan, {kept, end}, at, returns);
+      kept = end;
+    };
+    bool desktop_written = false;
+    for (const ScannedTable& table : scan.tables) {
+      keep_until(table.begin);
+      kept = table.body.end;
+      if (table.table != ConfigTable::desktop || desktop_written) continue;
+      put(header_text(table.header));
+      put("\n");
+      put(body);
+      desktop_written = true;
+    }
+    keep_until(text.size());
+    if (!desktop_written) {
+      at = begin + text::trim_trailing_whitespace(std::string_view(begin, at)).size();
+      put(at == begin ? added_header.substr(2) : added_header);
+      put(body);
+    }
+    put(tail);
+    return static_cast<std::size_t>(at - begin);
+  });
+  const bool changed = !only_desktop_body_edited(scan, body, tail) && edited != text;
+  return EditedConfig{.text = std::move(edited), .changed = changed};
 }
 
 std::string without_setting(std::string_view body, std::string_view key) {
@@ -138,15 +141,16 @@ std::string with_line_appended(std::string_view body, std::string_view line) {
   return appended;
 }
 
-std::optional<std::string> desktop_appearance_theme(const std::vector<ConfigSection>& sections) {
-  for (const ConfigSection& section : sections) {
-    if (!is_desktop_table(section)) continue;
-    for (const BodyStatement& statement : body_statements(section.body)) {
-      if (!sets(statement, appearance_theme_key)) continue;
-      return std::string(text::trim_whitespace(statement.text.substr(statement.first.value_start)));
-    }
+std::optional<std::string> appearance_theme_in(std::string_view body) {
+  for (const BodyStatement& statement : body_statements(body)) {
+    if (sets(statement, appearance_theme_key)) return value_text(statement.text, statement.first.value_start);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> appearance_theme_in(const ConfigScan& scan) {
+  if (!scan.appearance_theme) return std::nullopt;
+  return value_text(written_lines(scan, *scan.appearance_theme), scan.appearance_theme_value);
 }
 
 }  // namespace tintorel::app

@@ -1,33 +1,41 @@
 #pragma once
 
-#include "codex_config/config_sections.hpp"
+#include "codex_config/config_scan.hpp"
 #include "result.hpp"
 
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tintorel::app {
 
 // The [desktop] table of a Codex config, where the appearance settings live, and the
 // edits writing and restoring share.
 
-bool is_desktop_table(const ConfigSection& section);
-// A table of the chrome theme as older Codex versions kept it:
-// [desktop.appearanceLightChromeTheme] and the tables below it.
-bool is_legacy_chrome_table(const ConfigSection& section);
+// Whether the scanned text can take the appearance settings. Fails when the file sets
+// desktop values without a [desktop] header (dotted keys, an inline table, an array of
+// tables) or has a table below one of our settings ([desktop.appearanceTheme]), which
+// the lines written would contradict; when a name that may spell desktop or one of
+// our settings is written with escapes, which are not read; and when it ends inside a
+// multi-line value, which would swallow the lines added.
+Result<void> check_desktop_edit(const ConfigScan& scan);
 
-// Gets `sections` ready for the appearance settings: drops the legacy chrome tables
-// and the appearance settings above the first table, merges all [desktop] tables into
-// the first one, or adds one at the end. Gives the index of that [desktop] section.
-// Fails when the file sets desktop values without a [desktop] header (dotted keys, an
-// inline table, an array of tables) or has a table below one of our settings
-// ([desktop.appearanceTheme]), which the lines written would contradict; when a name
-// that may spell desktop or one of our settings is written with escapes, which are not
-// read; and when it ends inside a multi-line value, which would swallow the lines added.
-Result<std::size_t> prepare_desktop_table(std::vector<ConfigSection>& sections);
+// The body of the [desktop] table before the settings are edited: the bodies of all
+// [desktop] tables of the text, merged into one; empty when there is none.
+std::string desktop_body(const ConfigScan& scan);
+
+// A config text edited, and whether it differs from the text read.
+struct EditedConfig {
+  std::string text;
+  bool changed = false;
+};
+
+// The scanned text without the legacy chrome tables and the appearance settings above
+// the first table, its [desktop] tables as one in the place of the first with `body`
+// as its body (or one added at the end), and `tail` after it all. Written once, from
+// slices of the text read.
+EditedConfig edited_config(const ConfigScan& scan, std::string_view body, std::string_view tail);
 
 // `body` without the statements that set `key` (also dotted, quoted or indented).
 std::string without_setting(std::string_view body, std::string_view key);
@@ -36,8 +44,10 @@ std::string setting_lines(std::string_view body, std::string_view key);
 // `body` with white space at its end removed and `line` added as its last line.
 std::string with_line_appended(std::string_view body, std::string_view line);
 
-// The value of appearanceTheme in the [desktop] tables as written (the text after
-// "=", trimmed); none when it is not set.
-std::optional<std::string> desktop_appearance_theme(const std::vector<ConfigSection>& sections);
+// The value of appearanceTheme as written in a [desktop] body (the text after "=",
+// trimmed); none when it is not set.
+std::optional<std::string> appearance_theme_in(std::string_view body);
+// The same for the [desktop] tables of the scanned text.
+std::optional<std::string> appearance_theme_in(const ConfigScan& scan);
 
 }  // namespace tintorel::app

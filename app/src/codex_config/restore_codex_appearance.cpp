@@ -1,7 +1,7 @@
 #include "codex_config/restore_codex_appearance.hpp"
 
 #include "codex_config/appearance_keys.hpp"
-#include "codex_config/config_sections.hpp"
+#include "codex_config/config_scan.hpp"
 #include "codex_config/desktop_table.hpp"
 #include "codex_config/editable_config.hpp"
 #include "platform/atomic_write.hpp"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tintorel::app {
 namespace {
@@ -19,36 +20,41 @@ namespace {
 constexpr std::array<std::string_view, 3> restore_order = {appearance_theme_key, code_theme_key, chrome_theme_key};
 
 // The backup's legacy chrome tables, each its header and body, apart by a blank line.
-std::string legacy_chrome_tables(const std::vector<ConfigSection>& backup) {
+std::string legacy_chrome_tables(const ConfigScan& backup) {
   std::string tables;
-  for (const ConfigSection& section : backup) {
-    if (!is_legacy_chrome_table(section)) continue;
+  for (const ScannedTable& table : backup.tables) {
+    if (table.table != ConfigTable::legacy_chrome) continue;
     if (!tables.empty()) tables.append("\n\n");
-    tables.append(section.header).append("\n").append(section.body);
+    tables.append(header_text(table.header)).append("\n").append(written_lines(backup, table.body));
   }
   return tables;
+}
+
+// The body of the backup's first [desktop] table.
+std::optional<std::string> first_desktop_body(const ConfigScan& backup) {
+  const auto desktop = std::ranges::find(backup.tables, ConfigTable::desktop, &ScannedTable::table);
+  if (desktop == backup.tables.end()) return std::nullopt;
+  return written_lines(backup, desktop->body);
 }
 
 }  // namespace
 
 Result<std::string> config_restored(std::string_view config_text, std::string_view backup_text) {
-  const std::vector<ConfigSection> backup = appearance_sections(backup_text);
+  const ConfigScan backup = scan_config(backup_text);
   const std::string legacy_tables = legacy_chrome_tables(backup);
-  const auto backup_desktop = std::ranges::find_if(backup, is_desktop_table);
+  const std::optional<std::string> backup_desktop = first_desktop_body(backup);
 
-  std::vector<ConfigSection> sections = split_sections(config_text);
-  const auto desktop = prepare_desktop_table(sections);
-  if (!desktop) return std::unexpected(desktop.error());
-  std::string& body = sections[*desktop].body;
+  const ConfigScan scan = scan_config(config_text);
+  if (auto editable = check_desktop_edit(scan); !editable) return std::unexpected(editable.error());
+  std::string body = desktop_body(scan);
   for (const std::string_view key : restore_order) {
     body = without_setting(body, key);
     if (key == chrome_theme_key && !legacy_tables.empty()) continue;
-    const std::string lines = backup_desktop == backup.end() ? std::string() : setting_lines(backup_desktop->body, key);
+    const std::string lines = backup_desktop ? setting_lines(*backup_desktop, key) : std::string();
     if (!lines.empty()) body = with_line_appended(body, lines);
   }
-  std::string restored = join_sections(sections);
-  if (!legacy_tables.empty()) restored = fmt::format("{}\n\n{}\n", restored, legacy_tables);
-  return restored;
+  const std::string tail = legacy_tables.empty() ? std::string() : fmt::format("\n\n{}\n", legacy_tables);
+  return std::move(edited_config(scan, body, tail).text);
 }
 
 Result<CodexConfigRestore> restore_codex_appearance(const std::filesystem::path& config_path,

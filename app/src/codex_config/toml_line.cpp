@@ -158,6 +158,17 @@ TomlLine TomlLineReader::read(std::string_view line) {
   return setting;
 }
 
+// A key holds no character that begins a value, so a value is followed the same
+// from the start of its line as from its "=".
+TomlLine TomlLineReader::skim(std::string_view line) {
+  if (inside_value()) return read(line);
+  const std::size_t start = skip_blanks(line, 0);
+  if (start == line.size() || line[start] == '#') return TomlLine{};
+  if (line[start] == '[') return read_header(line, start);
+  scan(line.substr(start));
+  return TomlLine{};
+}
+
 // Follows strings, comments and brackets through `text` so that the next line is
 // known to begin inside a value or not.
 void TomlLineReader::scan(std::string_view text) {

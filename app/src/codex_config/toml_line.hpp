@@ -33,6 +33,8 @@ struct TomlLine {
 class TomlLineReader {
  public:
   TomlLine read(std::string_view line);
+  // Reads a line as `read` does where settings do not matter: a setting is told as other.
+  TomlLine skim(std::string_view line);
   // Whether the lines read so far leave a multi-line string or array open.
   bool inside_value() const { return inside_ != Inside::value || depth_ > 0; }
 

@@ -1,7 +1,7 @@
 #include "codex_config/write_codex_appearance.hpp"
 
 #include "codex_config/appearance_keys.hpp"
-#include "codex_config/config_sections.hpp"
+#include "codex_config/config_scan.hpp"
 #include "codex_config/desktop_table.hpp"
 #include "codex_config/editable_config.hpp"
 #include "platform/atomic_write.hpp"
@@ -10,33 +10,46 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
 namespace tintorel::app {
 namespace {
 
 // Restore reads the backup, so a config is only changed while a backup is there to
-// read: a regular file, holding `copied` when it was copied just now.
+// read: a regular file that opens for reading, holding `copied` when it was copied
+// just now. One kept from an earlier apply is not read whole again.
 Result<void> check_backup(const std::filesystem::path& backup_path, const std::optional<std::string>& copied) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(backup_path, error)) return std::unexpected("it is not a regular file");
+  if (!copied) {
+    errno = 0;
+    if (!std::ifstream(backup_path, std::ios::binary)) {
+      return std::unexpected(std::generic_category().message(errno != 0 ? errno : EACCES));
+    }
+    return {};
+  }
   const auto backup = platform::read_whole_file(backup_path);
   if (!backup) return std::unexpected(backup.error());
-  if (copied && *backup != *copied) return std::unexpected("the copy differs from the config");
+  if (*backup != *copied) return std::unexpected("the copy differs from the config");
   return {};
 }
 
 }  // namespace
 
 Result<AppearanceWritten> config_with_appearance(std::string_view config_text, const AppearanceLines& lines) {
-  std::vector<ConfigSection> sections = split_sections(config_text);
-  const std::optional<std::string> old_appearance_theme = desktop_appearance_theme(sections);
-  const auto desktop = prepare_desktop_table(sections);
-  if (!desktop) return std::unexpected(desktop.error());
-  std::string& body = sections[*desktop].body;
+  const ConfigScan scan = scan_config(config_text);
+  if (auto editable = check_desktop_edit(scan); !editable) return std::unexpected(editable.error());
+  std::string body = desktop_body(scan);
   for (const std::string_view key : appearance_keys) {
     body = with_line_appended(without_setting(body, key), lines.line_for(key));
   }
-  return AppearanceWritten{.text = join_sections(sections),
-                           .appearance_theme_changed = desktop_appearance_theme(sections) != old_appearance_theme};
+  const bool appearance_theme_changed = appearance_theme_in(body) != appearance_theme_in(scan);
+  EditedConfig edited = edited_config(scan, body, {});
+  return AppearanceWritten{.text = std::move(edited.text),
+                           .appearance_theme_changed = appearance_theme_changed,
+                           .changed = edited.changed};
 }
 
 Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
@@ -70,7 +83,7 @@ Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
   }
   update.applied = true;
   update.appearance_theme_changed = edited->appearance_theme_changed;
-  update.config_changed = edited->text != *old_text;
+  update.config_changed = edited->changed;
   if (update.config_changed) {
     if (auto written = platform::write_atomically(config_path, edited->text); !written) {
       return std::unexpected(fmt::format("failed to write config {}: {}", config_path.string(), written.error()));

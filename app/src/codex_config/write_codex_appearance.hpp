@@ -28,6 +28,7 @@ Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
 struct AppearanceWritten {
   std::string text;
   bool appearance_theme_changed = false;  // the value of appearanceTheme in [desktop]
+  bool changed = false;                   // the text differs from the one read
 };
 
 // The error tells why the text cannot be edited.

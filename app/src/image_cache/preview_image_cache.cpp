@@ -1,9 +1,10 @@
 #include "image_cache/preview_image_cache.hpp"
 
-#include "crypto/base64.hpp"
 #include "crypto/sha256.hpp"
+#include "crypto/base64.hpp"
 #include "http/http_get.hpp"
 #include "image_cache/image_type.hpp"
+#include "image_cache/picture_address.hpp"
 #include "image_cache/preview_cache_cap.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
@@ -13,7 +14,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <memory>
+#include <system_error>
 #include <mutex>
 #include <unordered_map>
 
@@ -48,6 +53,40 @@ FileLocks& process_file_locks() {
   return locks;
 }
 
+bool is_plain_file(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  return !error && std::filesystem::is_regular_file(status);
+}
+
+// The first bytes of a file, as many as tell a picture's type.
+Result<std::string> file_head(const std::filesystem::path& file) {
+  errno = 0;
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return std::unexpected(std::generic_category().message(errno != 0 ? errno : EIO));
+  std::string head(12, '\0');
+  stream.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (stream.bad()) return std::unexpected(std::generic_category().message(errno != 0 ? errno : EIO));
+  head.resize(static_cast<std::size_t>(stream.gcount()));
+  return head;
+}
+
+// Whether a cached file can serve as the picture, or why not.
+Result<void> check_cached(const std::filesystem::path& file) {
+  auto head = file_head(file);
+  if (!head) return std::unexpected(std::move(head.error()));
+  if (head->empty()) return std::unexpected("empty cached preview image");
+  if (!sniff_image_type(*head)) {
+    return std::unexpected(fmt::format("cached file is not a recognized image: {}", file.string()));
+  }
+  return {};
+}
+
+bool is_digest(std::string_view text) {
+  return text.size() == 64 &&
+         std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // "data:{mime};base64,{bytes in Base64}", encoded straight into the address.
 std::string data_url(std::string_view mime, std::string_view bytes) {
   std::string url = fmt::format("data:{};base64,", mime);
@@ -55,28 +94,7 @@ std::string data_url(std::string_view mime, std::string_view bytes) {
   return url;
 }
 
-bool is_plain_file(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(path, error);
-  return !error && std::filesystem::is_regular_file(status);
-}
-
-// The data URL of a cached picture, or why the file cannot serve.
-Result<std::string> read_cached(const std::filesystem::path& file) {
-  auto bytes = platform::read_whole_file(file);
-  if (!bytes) return std::unexpected(std::move(bytes.error()));
-  if (bytes->empty()) return std::unexpected("empty cached preview image");
-  const auto mime = sniff_image_type(*bytes);
-  if (!mime) return std::unexpected(fmt::format("cached file is not a recognized image: {}", file.string()));
-  return data_url(*mime, *bytes);
-}
-
-struct Picture {
-  std::string bytes;
-  std::string mime;
-};
-
-Result<Picture> download(const std::string& url) {
+Result<PagePicture> download(const std::string& url) {
   log::write(log::Level::info, log_targets::image_cache, "downloading preview image into local cache", {{"url", url}});
   const http::Request request{.url = url, .timeout = download_timeout, .body_limit = max_preview_bytes};
   auto response = http::get(request);
@@ -90,7 +108,7 @@ Result<Picture> download(const std::string& url) {
   auto mime = sniff_image_type(response->body);
   if (!mime) mime = image_type_from_header(response->content_type);
   if (!mime) return std::unexpected(fmt::format("URL did not return a supported image type: {}", url));
-  return Picture{std::move(response->body), std::string(*mime)};
+  return PagePicture{.bytes = std::move(response->body), .mime = std::string(*mime)};
 }
 
 // The temporary file takes the cache file's place: a rename, or a copy where the
@@ -106,6 +124,8 @@ Result<void> commit(const std::filesystem::path& temporary, const std::filesyste
   return {};
 }
 
+// The picture at `url` stored as `file`; the address it is shown by, which is a data
+// URL when only the server's Content-Type told its type (the stored file cannot).
 Result<std::string> download_into(const std::string& url, const std::filesystem::path& file) {
   auto picture = download(url);
   if (!picture) return std::unexpected(std::move(picture.error()));
@@ -120,7 +140,8 @@ Result<std::string> download_into(const std::string& url, const std::filesystem:
   trim_preview_cache(file.parent_path(), file, max_preview_cache_bytes);
   log::write(log::Level::info, log_targets::image_cache, "preview image cached",
              {{"url", url}, {"path", file.string()}, {"bytes", std::to_string(picture->bytes.size())}, {"mime", picture->mime}});
-  return data_url(picture->mime, picture->bytes);
+  if (!sniff_image_type(picture->bytes)) return data_url(picture->mime, picture->bytes);
+  return cached_picture_address(file.filename().string());
 }
 
 }  // namespace
@@ -132,16 +153,17 @@ Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_vie
 
   const auto folder = preview_cache_dir(paths);
   if (!folder) return std::unexpected(folder.error());
-  const auto file = *folder / crypto::sha256_hex(url);
+  const std::string digest = crypto::sha256_hex(url);
+  const auto file = *folder / digest;
   const auto lock = process_file_locks().lock_for(file.string());
   std::lock_guard turn(*lock);
 
   if (is_plain_file(file)) {
-    auto cached = read_cached(file);
+    auto cached = check_cached(file);
     if (cached) {
       mark_preview_used(file);
       log::write(log::Level::debug, log_targets::image_cache, "preview image cache hit", {{"url", url}, {"path", file.string()}});
-      return cached;
+      return cached_picture_address(digest);
     }
     log::write(log::Level::warn, log_targets::image_cache, "preview image cache corrupt; re-downloading",
                {{"path", file.string()}, {"error", cached.error()}});
@@ -149,6 +171,19 @@ Result<std::string> resolve_preview_image(const AppPaths& paths, std::string_vie
     std::filesystem::remove(file, ignored);
   }
   return download_into(url, file);
+}
+
+std::optional<PagePicture> cached_picture(const AppPaths& paths, std::string_view digest) {
+  if (!is_digest(digest)) return std::nullopt;
+  const auto folder = preview_cache_dir(paths);
+  if (!folder) return std::nullopt;
+  const auto file = *folder / digest;
+  if (!is_plain_file(file)) return std::nullopt;
+  auto bytes = platform::read_whole_file(file);
+  if (!bytes) return std::nullopt;
+  const auto mime = sniff_image_type(*bytes);
+  if (!mime) return std::nullopt;
+  return PagePicture{.bytes = std::move(*bytes), .mime = std::string(*mime)};
 }
 
 Task<Result<std::string>> resolve_preview_image_async(Runtime& runtime, const AppPaths& paths, std::string url) {

@@ -95,7 +95,7 @@ void GtkShell::open_window() {
 
 WebKitWebView* GtkShell::create_view() {
   WebKitWebContext* context = webkit_web_context_get_default();
-  register_page_scheme(context, options_.page);
+  register_page_scheme(context, options_.page, pictures_);
   WebKitNetworkSession* session = webkit_network_session_get_default();
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);

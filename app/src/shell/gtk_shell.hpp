@@ -2,6 +2,7 @@
 
 #include "shell/page_bridge.hpp"
 #include "shell/page_events.hpp"
+#include "shell/page_pictures.hpp"
 #include "shell/shell.hpp"
 #include "shell/window_options.hpp"
 
@@ -33,6 +34,8 @@ class GtkShell final : public Shell {
   // loads the page and runs the event loop until the window closes or the process is
   // asked to end. Returns the exit status.
   int run(std::function<CommandCall()> setup);
+  // Serves the pictures of `source` under our scheme; called by `setup`.
+  void serve_pictures(PictureSource source) { pictures_ = std::move(source); }
 
   void emit(std::string_view event, const boost::json::value& payload) override;
   // Sends a log record to the page as the event "log"; from any thread, even under the
@@ -65,6 +68,7 @@ class GtkShell final : public Shell {
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
 
   WindowOptions options_;
+  PictureSource pictures_;
   std::function<CommandCall()> setup_;
   GtkApplication* application_ = nullptr;
   GtkWindow* window_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/page_assets.hpp"
+#include "shell/page_pictures.hpp"
 
 #include <webkit/webkit.h>
 
@@ -27,7 +28,8 @@ std::string_view mime_type_of(std::string_view path);
 bool is_page_address(std::string_view uri);
 
 // Serves `assets` under our scheme in `context`, which then treats the scheme as
-// secure and as its own origin. The assets must outlive the context.
-void register_page_scheme(WebKitWebContext* context, PageAssets assets);
+// secure and as its own origin, and any other path that `pictures` knows. The assets
+// and `pictures` must outlive the context.
+void register_page_scheme(WebKitWebContext* context, PageAssets assets, const PictureSource& pictures);
 
 }  // namespace tintorel::app

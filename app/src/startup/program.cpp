@@ -5,6 +5,8 @@
 #include "flows/theme_trial.hpp"
 #include "shell/gtk_shell.hpp"
 #include "startup/startup.hpp"
+#include "theme_catalog/builtin_themes_dir.hpp"
+#include "theme_catalog/window_pictures.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -53,6 +55,10 @@ int run_program(WindowOptions window) {
   std::unique_ptr<AppContext> context;
   const int status = shell.run([&] {
     context = run_setup(runtime, shell, launcher, std::move(paths), logging);
+    shell.serve_pictures([&context = *context](std::string_view path) {
+      const CatalogLibrary library{context.paths, context.settings, builtin_themes_dir(), context.summaries};
+      return window_picture(library, path);
+    });
     start_background_work(*context, update_settings());
     return command_call(*context);
   });

@@ -1,5 +1,6 @@
 #include "theme_catalog/local_themes.hpp"
 
+#include "image_cache/picture_address.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
 #include "text/lowercase.hpp"
@@ -71,6 +72,12 @@ void sort_rows(std::vector<ThemeMetadata>& rows) {
   for (auto& [key, row] : keyed) rows.push_back(std::move(row));
 }
 
+// The summary's picture, or the address the window loads a large one from.
+std::shared_ptr<const package::PreviewImage> preview_of(const package::PackageSummary& summary) {
+  if (summary.large_preview) return std::make_shared<const package::PreviewImage>(theme_picture_address(summary.id));
+  return summary.preview_img;
+}
+
 }  // namespace
 
 ThemeMetadata local_row(const std::filesystem::path& path, const package::PackageSummary& summary, ThemeSource source) {
@@ -78,7 +85,7 @@ ThemeMetadata local_row(const std::filesystem::path& path, const package::Packag
       .id = summary.id,
       .name = summary.name,
       .location = path.string(),
-      .preview_img = summary.preview_img,
+      .preview_img = preview_of(summary),
       .preview_colors = {summary.preview_colors.begin(), summary.preview_colors.end()},
       .is_applied = false,
       .source = source,

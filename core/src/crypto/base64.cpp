@@ -20,4 +20,24 @@ void append_base64(std::string& text, std::string_view bytes) {
   });
 }
 
+std::optional<std::string> base64_decode(std::string_view text) {
+  std::string packed;
+  packed.reserve(text.size());
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\f' && c != '\r') packed.push_back(c);
+  }
+  if (packed.size() % 4 != 0) return std::nullopt;
+  const std::size_t padding = packed.ends_with("==") ? 2 : packed.ends_with('=') ? 1 : 0;
+  std::string bytes;
+  bool valid = true;
+  bytes.resize_and_overwrite(packed.size() / 4 * 3, [&](char* data, std::size_t size) {
+    const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(data),
+                                        reinterpret_cast<const unsigned char*>(packed.data()), static_cast<int>(packed.size()));
+    valid = decoded == static_cast<int>(size);
+    return valid ? size - padding : 0;
+  });
+  if (!valid) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace tintorel::crypto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ std::string base64_encode(std::string_view bytes);
 
 // The same, written at the end of `text` without an intermediate copy.
 void append_base64(std::string& text, std::string_view bytes);
+
+// The bytes of standard Base64 text with padding; white space in it is skipped, as
+// package pictures may be wrapped. None when it is no such text: "YW I=" -> "ab".
+std::optional<std::string> base64_decode(std::string_view text);
 
 }  // namespace tintorel::crypto

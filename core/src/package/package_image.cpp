@@ -10,6 +10,10 @@
 #include <array>
 #include <filesystem>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tintorel::package {
 namespace {
 
@@ -34,8 +38,36 @@ constexpr std::array<bool, 256> base64_text_chars = [] {
   return chars;
 }();
 
+bool is_base64_char(char c) { return base64_text_chars[static_cast<unsigned char>(c)]; }
+
+#if defined(__SSE2__)
+// All ones in the bytes of `c` that may appear in Base64 text (base64_text_chars).
+__m128i base64_text_bytes(__m128i c) {
+  const auto at_most = [](__m128i x, char limit) { return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(limit)), x); };
+  const auto is = [&](char wanted) { return _mm_cmpeq_epi8(c, _mm_set1_epi8(wanted)); };
+  const __m128i letter = at_most(_mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')), 25);
+  const __m128i digit = at_most(_mm_sub_epi8(c, _mm_set1_epi8('0')), 9);
+  const __m128i space = _mm_andnot_si128(is('\v'), at_most(_mm_sub_epi8(c, _mm_set1_epi8('\t')), 4));
+  const __m128i sign = _mm_or_si128(_mm_or_si128(is('+'), is('/')), _mm_or_si128(is('='), is(' ')));
+  return _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(space, sign));
+}
+#endif
+
+// Pictures are most of a package's bytes: where the processor can, their text is
+// checked 64 characters at a time, which halves the cost of listing large ones.
 bool is_base64_text(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return base64_text_chars[static_cast<unsigned char>(c)]; });
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; at + 64 <= text.size(); at += 64) {
+    __m128i allowed = _mm_set1_epi8(-1);
+    for (std::size_t part = 0; part < 64; part += 16) {
+      const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + part));
+      allowed = _mm_and_si128(allowed, base64_text_bytes(chars));
+    }
+    if (_mm_movemask_epi8(allowed) != 0xFFFF) return false;
+  }
+#endif
+  return std::ranges::all_of(text.substr(at), is_base64_char);
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ Result<void> check_preview(const ImageAssetIn& source, std::string_view trimmed,
   return check_image(trimmed.substr(5, at - 5), trimmed.substr(at + marker.size()), field);
 }
 
-std::shared_ptr<const PreviewImage> preview_img(ThemePackageFile& file, const std::filesystem::path& path) {
+}  // namespace
+
+std::shared_ptr<const PreviewImage> package_preview(ThemePackageFile& file, const std::filesystem::path& path) {
   ImageAssetIn* source = preview_source(file);
   if (source == nullptr) return nullptr;
   const std::string_view trimmed = text::trim_whitespace(source->base64);
@@ -88,13 +90,16 @@ std::shared_ptr<const PreviewImage> preview_img(ThemePackageFile& file, const st
   return nullptr;
 }
 
-}  // namespace
-
 PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path) {
   auto colors = preview_colors(file);
-  auto preview = preview_img(file, path);
-  return PackageSummary{std::move(file.theme.id), std::move(file.theme.display_name), file.theme.version,
-                        std::move(colors), std::move(preview)};
+  auto preview = package_preview(file, path);
+  const bool large = preview && preview->size() > max_summary_preview_chars;
+  return PackageSummary{.id = std::move(file.theme.id),
+                        .name = std::move(file.theme.display_name),
+                        .version = file.theme.version,
+                        .preview_colors = std::move(colors),
+                        .preview_img = large ? nullptr : std::move(preview),
+                        .large_preview = large};
 }
 
 Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {

@@ -17,19 +17,30 @@ namespace tintorel::package {
 // listing (the card shows colours instead); the page still receives them.
 inline constexpr std::size_t max_preview_base64_chars = 3'500'000;
 
-// What the library lists of one package file. Its preview picture runs to megabytes:
-// the rows and cache entries built from a summary share it rather than copy it.
+// Larger preview pictures are not kept with the summary: a library of big pictures
+// would hold them all at once, and answer every listing with all of them. The
+// listing gives the window an address to load such a picture from instead.
+inline constexpr std::size_t max_summary_preview_chars = 512 * 1024;
+
+// What the library lists of one package file. The rows and cache entries built from a
+// summary share its preview picture rather than copy it.
 struct PackageSummary {
   std::string id;
   std::string name;
   std::uint32_t version = 0;
   std::array<std::string, 3> preview_colors;        // accent, surface, ink
   std::shared_ptr<const PreviewImage> preview_img;  // a data URL; null when there is none
+  // The package has a preview picture too large to keep here (left out of preview_img).
+  bool large_preview = false;
 };
 
 // The summary of a parsed package file, which gives up its preview picture's text;
 // `path` names it in the warning about an oversized preview picture.
 PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path);
+
+// The package's preview picture as a data URL, of any size up to the listing's limit;
+// null when it has none that the listing shows. The file gives up the picture's text.
+std::shared_ptr<const PreviewImage> package_preview(ThemePackageFile& file, const std::filesystem::path& path);
 
 // Loads the file (its errors unchanged) and summarises it.
 Result<PackageSummary> summarise_package_file(const std::filesystem::path& path);

@@ -13,11 +13,15 @@ constexpr std::array<std::string_view, 19> wide_spaces = {
 };
 
 bool ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// The wide spaces begin and end with bytes above ASCII: a text that does not is
+// told apart without comparing them all.
+bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 // The length of the white-space character at the front of `text`, or 0.
 std::size_t leading_space(std::string_view text) {
   if (text.empty()) return 0;
   if (ascii_space(text.front())) return 1;
+  if (is_ascii(text.front())) return 0;
   const auto wide = std::ranges::find_if(wide_spaces, [&](std::string_view s) { return text.starts_with(s); });
   return wide == wide_spaces.end() ? 0 : wide->size();
 }
@@ -25,6 +29,7 @@ std::size_t leading_space(std::string_view text) {
 std::size_t trailing_space(std::string_view text) {
   if (text.empty()) return 0;
   if (ascii_space(text.back())) return 1;
+  if (is_ascii(text.back())) return 0;
   const auto wide = std::ranges::find_if(wide_spaces, [&](std::string_view s) { return text.ends_with(s); });
   return wide == wide_spaces.end() ? 0 : wide->size();
 }

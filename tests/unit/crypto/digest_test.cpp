@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tintorel::crypto {
 namespace {
 
@@ -16,6 +19,15 @@ TEST(Digest, Base64WithPadding) {
     std::string bytes, text;
   } cases[] = {{"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {std::string("\xFF\x00\x10", 3), "/wAQ"}};
   for (const auto& c : cases) EXPECT_EQ(base64_encode(c.bytes), c.text) << c.bytes;
+}
+
+TEST(Digest, Base64DecodedSkippingWhiteSpace) {
+  const struct {
+    std::string text;
+    std::optional<std::string> bytes;
+  } cases[] = {{"", ""},       {"YQ==", "a"},          {"YW I=", "ab"},          {"YW\r\nJj\n", "abc"},
+               {"/wAQ", std::string("\xFF\x00\x10", 3)}, {"YWJ", std::nullopt}, {"YW*j", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(base64_decode(c.text), c.bytes) << c.text;
 }
 
 }  // namespace

@@ -260,7 +260,9 @@ TEST_F(LoadPackageTest, OversizedPreviewFallsBackToColoursButStaysInThePackage) 
     const auto summary = summarise_package_file(path);
     ASSERT_TRUE(summary) << summary.error();
     const bool fits = chars <= max_preview_base64_chars;
-    EXPECT_EQ(summary->preview_img != nullptr, fits) << chars;
+    // A picture this large is listed by address, not kept with the summary.
+    EXPECT_EQ(summary->preview_img, nullptr) << chars;
+    EXPECT_EQ(summary->large_preview, fits) << chars;
     const std::string warning = fmt::format("preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
     EXPECT_EQ(log.text().find(warning) != std::string::npos, !fits) << log.text();
     EXPECT_EQ(load_theme_package(path)->hero->data.size(), chars);

@@ -37,8 +37,11 @@ Result<std::string> read_whole_file(const std::filesystem::path& path) {
   if (fd < 0) return std::unexpected(std::generic_category().message(errno));
   struct stat info {};
   std::string content;
-  // One byte more than the size, so that the end is seen without growing the string.
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) content.resize(static_cast<std::size_t>(info.st_size) + 1);
+  // One byte more than the size, so that the end is seen without growing the string;
+  // left unset, since the read fills it (a file of megabytes is not cleared first).
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    content.resize_and_overwrite(static_cast<std::size_t>(info.st_size) + 1, [](char*, std::size_t size) { return size; });
+  }
   const bool read = read_into(fd, content);
   const int reason = errno;
   ::close(fd);
