@@ -8,18 +8,31 @@ export interface DeleteDialogProps {
   open: boolean;
   name: string;
   deleting: boolean;
+  // Where focus goes back to once the dialog closes: the button that opened it.
+  returnFocus: () => HTMLElement | undefined;
   onCancel: () => void;
   onConfirm: () => void;
 }
 
 export function DeleteDialog(props: DeleteDialogProps) {
   const { t } = useApp();
+  let cancel: HTMLButtonElement | undefined;
   return (
     <AlertDialog open={props.open} onOpenChange={(open) => open || props.onCancel()}>
       <AlertDialog.Portal>
         <AlertDialog.Overlay class="fixed inset-0 z-50 bg-black/40 backdrop-blur-[2px]" />
         <div class="fixed inset-0 z-50 grid place-items-center p-4">
-          <AlertDialog.Content aria-modal="true" class="relative w-full max-w-sm rounded-2xl border border-border bg-popover p-5 text-popover-foreground shadow-2xl">
+          <AlertDialog.Content
+            aria-modal="true"
+            onOpenAutoFocus={(event) => {
+              event.preventDefault();
+              cancel?.focus();
+            }}
+            onCloseAutoFocus={(event) => {
+              event.preventDefault();
+              props.returnFocus()?.focus();
+            }}
+            class="relative w-full max-w-sm rounded-2xl border border-border bg-popover p-5 text-popover-foreground shadow-2xl">
             <AlertDialog.Title class="pr-8 text-base font-semibold">{t("recommend.delete.confirm.title")}</AlertDialog.Title>
             <AlertDialog.CloseButton
               aria-label="Close"
@@ -31,7 +44,7 @@ export function DeleteDialog(props: DeleteDialogProps) {
               {`${props.name} — ${t("recommend.delete.confirm.body")}`}
             </AlertDialog.Description>
             <div class="mt-5 flex flex-wrap justify-end gap-2">
-              <button type="button" class={buttonClass("outline")} onClick={() => props.onCancel()}>
+              <button ref={cancel} type="button" class={buttonClass("outline")} onClick={() => props.onCancel()}>
                 {t("recommend.delete.confirm.cancel")}
               </button>
               <button

@@ -5,6 +5,7 @@ export { default as ChevronDown } from "lucide-solid/icons/chevron-down";
 export { default as CircleAlert } from "lucide-solid/icons/circle-exclamation-point";
 export { default as CircleCheck } from "lucide-solid/icons/circle-check";
 export { default as Download } from "lucide-solid/icons/download";
+export { default as Eye } from "lucide-solid/icons/eye";
 export { default as Globe } from "lucide-solid/icons/globe";
 export { default as Info } from "lucide-solid/icons/info";
 export { default as Languages } from "lucide-solid/icons/languages";

@@ -63,7 +63,7 @@ describe("RestorePage", () => {
       { library: [lime], delays: { apply_theme: 30 } },
     );
     await screen.findByText(STOCK);
-    fireEvent.click(screen.getByRole("button", { name: "Apply" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Apply / }));
     const restore = screen.getByRole("button", { name: "Restore now" });
     expect(restore).toBeDisabled();
     expect(restore.parentElement).toHaveAttribute("title", "Wait until the current apply or restore has finished");

@@ -6,7 +6,7 @@ import { useApp } from "../state/app_ctx";
 
 // The language button and its floating list; a transparent layer under the open list closes it.
 export function LanguageSelect() {
-  const { locale, setLocale } = useApp();
+  const { locale, setLocale, t } = useApp();
   const [open, setOpen] = createSignal(false);
   let button!: HTMLButtonElement;
 
@@ -27,6 +27,7 @@ export function LanguageSelect() {
         type="button"
         aria-haspopup="listbox"
         aria-expanded={open()}
+        aria-label={`${t("settings.language")}: ${LOCALE_NAMES[locale()]}`}
         class="flex h-12 w-full items-center gap-3 rounded-xl border border-border bg-background/60 px-3 text-left transition-colors hover:bg-accent"
         onClick={() => setOpen((v) => !v)}
       >

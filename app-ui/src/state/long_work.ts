@@ -1,21 +1,33 @@
 import { createEffect, createSignal, on, type Accessor } from "solid-js";
-import { commands } from "../bridge/command_client";
+import { commands, type Outcome } from "../bridge/command_client";
+import { onProgramEvent } from "../bridge/program_events";
 import type { ThemeMetadata } from "../themes/theme_metadata";
+import { setAppliedTheme } from "./applied_theme";
+import { beginProgress, endProgress, hideProgress } from "./work_progress";
 
 // Long operations and their busy state live here, above the pages, so that leaving a page
 // and coming back shows the work still running and never starts it a second time.
-// Apply and restore both may restart Codex: only one of them runs at a time in the window.
+// Apply, restore and the start of a try all change what Codex shows: only one of them runs
+// at a time in the window.
 
-export type CodexWork = { kind: "apply"; themeId: string } | { kind: "restore" };
+export type CodexWork = { kind: "apply"; themeId: string } | { kind: "restore" } | { kind: "try"; themeId: string };
+
+// The theme shown for a while without being installed, and when the program takes it out.
+export interface TriedTheme {
+  theme: ThemeMetadata;
+  endsAt: number;
+}
 
 const [codexWork, setCodexWork] = createSignal<CodexWork | null>(null);
+const [tried, setTried] = createSignal<TriedTheme | null>(null);
 const [installing, setInstalling] = createSignal(false);
 const [savingPort, setSavingPort] = createSignal(false);
 // Results as fresh objects, so that the same result twice is two changes.
 const [appliedChange, setAppliedChange] = createSignal<{ value: string | null } | null>(null);
 const [portSaved, setPortSaved] = createSignal<{ value: number } | null>(null);
+const [installed, setInstalled] = createSignal<ThemeMetadata | null>(null);
 
-export { codexWork, installing, savingPort };
+export { codexWork, tried, installing, savingPort, installed };
 
 // Runs `work` unless the same kind of work is already running; null when refused.
 async function alone<T>(work: () => Promise<T>, busy: () => boolean, setBusy: (on: boolean) => void): Promise<T | null> {
@@ -30,18 +42,68 @@ async function alone<T>(work: () => Promise<T>, busy: () => boolean, setBusy: (o
 
 const codexBusy = () => codexWork() !== null;
 
+// One piece of Codex work, reported in the progress panel from start to end.
+async function codexStep<T>(
+  running: CodexWork,
+  subject: string | null,
+  work: () => Promise<Outcome<T>>,
+  again: () => void,
+): Promise<Outcome<T> | null> {
+  if (codexBusy()) return null;
+  beginProgress(running.kind, subject);
+  const outcome = await alone(work, codexBusy, (on) => setCodexWork(on ? running : null));
+  if (outcome) endProgress(outcome.ok ? null : outcome.error, outcome.ok ? null : again);
+  return outcome;
+}
+
 export async function applyTheme(theme: ThemeMetadata) {
-  const outcome = await alone(() => commands.applyTheme(theme), codexBusy, (on) =>
-    setCodexWork(on ? { kind: "apply", themeId: theme.id } : null),
-  );
-  if (outcome?.ok) setAppliedChange({ value: theme.id });
+  if (codexBusy()) return null;
+  // An apply ends a running try first.
+  setTried(null);
+  const outcome = await codexStep({ kind: "apply", themeId: theme.id }, theme.name, () => commands.applyTheme(theme), () => void applyTheme(theme));
+  if (outcome?.ok) {
+    setAppliedChange({ value: theme.id });
+    setAppliedTheme({ id: theme.id, name: theme.name });
+  }
   return outcome;
 }
 
 export async function restoreTheme() {
-  const outcome = await alone(() => commands.restoreTheme(), codexBusy, (on) => setCodexWork(on ? { kind: "restore" } : null));
-  if (outcome?.ok) setAppliedChange({ value: null });
+  if (codexBusy()) return null;
+  setTried(null);
+  const outcome = await codexStep({ kind: "restore" }, null, () => commands.restoreTheme(), () => void restoreTheme());
+  if (outcome?.ok) {
+    setAppliedChange({ value: null });
+    setAppliedTheme(null);
+  }
   return outcome;
+}
+
+// Shows the theme in Codex's pages for the program's time; the try bar takes it from there.
+export async function tryTheme(theme: ThemeMetadata) {
+  const outcome = await codexStep({ kind: "try", themeId: theme.id }, theme.name, () => commands.tryTheme(theme), () => void tryTheme(theme));
+  if (outcome?.ok) {
+    hideProgress();
+    setTried({ theme, endsAt: Date.now() + outcome.value * 1000 });
+  }
+  return outcome;
+}
+
+// Takes the tried theme out of Codex's pages; the bar goes at once.
+export async function revertTry() {
+  setTried(null);
+  return commands.stopTry();
+}
+
+// Keeping a tried theme installs and applies it.
+export async function keepTry() {
+  const kept = tried();
+  return kept ? applyTheme(kept.theme) : null;
+}
+
+// The program ends a try on its own too: after its time, or when the window closes.
+export function followTryEvents(): () => void {
+  return onProgramEvent("try-ended", () => setTried(null));
 }
 
 // Calls `follow` with each later result for as long as the calling component lives: a page
@@ -56,9 +118,19 @@ export const onAppliedChange = (follow: (themeId: string | null) => void) => onE
 // The port in force after each successful save.
 export const onPortSaved = (follow: (port: number) => void) => onEach(portSaved, follow);
 
-// The whole install, from reading the file to the program's answer.
-export function installPackage<T>(work: () => Promise<T>) {
-  return alone(work, installing, setInstalling);
+// The whole install, from reading the file to the program's answer; a successful install
+// is offered for applying until the next one starts.
+export function installPackage(work: () => Promise<ThemeMetadata | null>) {
+  return alone(
+    async () => {
+      setInstalled(null);
+      const theme = await work();
+      setInstalled(theme);
+      return theme;
+    },
+    installing,
+    setInstalling,
+  );
 }
 
 export async function saveCdpPort(port: number) {

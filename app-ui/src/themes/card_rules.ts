@@ -29,6 +29,13 @@ export function showsDownload(theme: ThemeMetadata): boolean {
   return (theme.themeUrl ?? "").trim() !== "" && (theme.source === "remote" || theme.updateAvailable);
 }
 
+// A catalog package is tried from its address, anything on this device by its id; the
+// applied theme is already on show.
+export function showsTry(theme: ThemeMetadata): boolean {
+  if (theme.isApplied) return false;
+  return theme.source !== "remote" || (theme.themeUrl ?? "").trim() !== "";
+}
+
 // "v3", or the update hint "{hint} (v2 → v3)" when the catalog has a newer version.
 export function versionLine(theme: ThemeMetadata, updateHint: string): string {
   if (theme.updateAvailable) return `${updateHint} (v${theme.version ?? ""} → v${theme.remoteVersion ?? ""})`;

@@ -23,12 +23,17 @@ describe("Toaster", () => {
       "data-direction": "BottomUp",
     });
     expect(list).toHaveClass("flex-col-reverse");
-    const items = screen.getAllByRole("status");
-    expect(items.map((el) => el.getAttribute("data-toast-id"))).toEqual([String(first), String(first + 1)]);
+    // An error is announced at once, any other toast politely.
+    const items = [...list.querySelectorAll("li")];
+    expect(items.map((el) => [el.getAttribute("data-toast-id"), el.getAttribute("role")])).toEqual([
+      [String(first), "status"],
+      [String(first + 1), "alert"],
+    ]);
     expect(items[1].querySelectorAll("p")).toHaveLength(1);
 
     fireEvent.click(within(items[0]).getByRole("button", { name: "Dismiss" }));
     expect(toasts().map((t) => t.title)).toEqual(["Install failed"]);
-    expect(screen.getAllByRole("status")).toHaveLength(1);
+    expect(screen.getAllByRole("alert")).toHaveLength(1);
+    expect(screen.queryAllByRole("status")).toHaveLength(0);
   });
 });
