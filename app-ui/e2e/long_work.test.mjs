@@ -49,7 +49,7 @@ describe("long work across pages", () => {
   it("keeps a restore running through navigation, with every apply waiting", async () => {
     const page = await open("restore_theme");
     await nav(page, "Restore").click();
-    await page.getByText("Forest Floor").waitFor();
+    await page.locator("[data-restore-state=applied]").getByText("Forest Floor").waitFor();
     await page.getByRole("button", { name: "Restore now" }).click();
     await nav(page, "Library").click();
     await card(page, "lime").waitFor();

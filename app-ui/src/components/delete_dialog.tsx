@@ -1,4 +1,5 @@
-import { AlertDialog } from "@kobalte/core/alert-dialog";
+// The parts one by one: the package's `Dialog` and `AlertDialog` objects share their parts.
+import * as AlertDialog from "@kobalte/core/alert-dialog";
 import { LoaderCircle, X } from "./icons";
 import { Show } from "solid-js";
 import { useApp } from "../state/app_ctx";
@@ -18,7 +19,7 @@ export function DeleteDialog(props: DeleteDialogProps) {
   const { t } = useApp();
   let cancel: HTMLButtonElement | undefined;
   return (
-    <AlertDialog open={props.open} onOpenChange={(open) => open || props.onCancel()}>
+    <AlertDialog.Root open={props.open} onOpenChange={(open) => open || props.onCancel()}>
       <AlertDialog.Portal>
         <AlertDialog.Overlay class="fixed inset-0 z-50 bg-black/40 backdrop-blur-[2px]" />
         <div class="fixed inset-0 z-50 grid place-items-center p-4">
@@ -62,6 +63,6 @@ export function DeleteDialog(props: DeleteDialogProps) {
           </AlertDialog.Content>
         </div>
       </AlertDialog.Portal>
-    </AlertDialog>
+    </AlertDialog.Root>
   );
 }

@@ -1,4 +1,5 @@
-import { Dialog } from "@kobalte/core/dialog";
+// The parts one by one: the package's `Dialog` and `AlertDialog` objects share their parts.
+import * as Dialog from "@kobalte/core/dialog";
 import { Show, type JSX } from "solid-js";
 import { X } from "./icons";
 import { useApp } from "../state/app_ctx";
@@ -30,7 +31,7 @@ export function ThemeDetails(props: ThemeDetailsProps) {
     </>
   );
   return (
-    <Dialog open={props.open} onOpenChange={(open) => open || props.onClose()}>
+    <Dialog.Root open={props.open} onOpenChange={(open) => open || props.onClose()}>
       <Dialog.Portal>
         <Dialog.Overlay class="fixed inset-0 z-50 bg-black/40 backdrop-blur-[2px]" />
         <div class="fixed inset-0 z-50 grid place-items-center p-4">
@@ -62,6 +63,6 @@ export function ThemeDetails(props: ThemeDetailsProps) {
           </Dialog.Content>
         </div>
       </Dialog.Portal>
-    </Dialog>
+    </Dialog.Root>
   );
 }
