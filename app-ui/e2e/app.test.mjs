@@ -10,7 +10,7 @@ const served = servedPage();
 const seed = { catalog: sampleCatalog, library: sampleLibrary };
 const open = (options = {}) => openApp(served.browser, served.server.url, { seed, ...options });
 const toasts = (page) =>
-  page.locator("[data-sonner-toaster] li[data-toast-id]").evaluateAll((els) =>
+  page.locator("[data-sonner-toaster] [data-toast-id]").evaluateAll((els) =>
     els.map((el) => [...el.querySelectorAll("p")].map((p) => p.textContent)),
   );
 const windowCalls = (page) => page.evaluate((g) => window[g].windowCalls, BRIDGE_GLOBAL);

@@ -145,7 +145,7 @@ describe("toasts", () => {
     await nav(page, "Settings").click();
     const save = page.getByRole("button", { name: "Save & relaunch" });
     await save.click();
-    await page.locator("[data-sonner-toaster] li").nth(1).waitFor();
+    await page.locator("[data-sonner-toaster] [data-toast-id]").nth(1).waitFor();
     const bar = await page.locator("footer.status-bar").boundingBox();
     // What can be seen of each control: its box clipped by every scrolling box around it.
     const controls = await page.locator(".content-scroll button, .content-scroll input").evaluateAll((els) =>
@@ -161,7 +161,7 @@ describe("toasts", () => {
         })
         .filter((r) => r.width > 0 && r.height > 0),
     );
-    for (const toast of await page.locator("[data-sonner-toaster] li").all()) {
+    for (const toast of await page.locator("[data-sonner-toaster] [data-toast-id]").all()) {
       const box = await toast.boundingBox();
       assert.equal(overlap(box, bar), false);
       for (const control of controls) assert.equal(overlap(box, control), false, JSON.stringify([box, control]));

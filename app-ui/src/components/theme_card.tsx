@@ -154,7 +154,7 @@ export function ThemeCard(props: ThemeCardProps) {
             </span>
           </Show>
           <Show when={props.theme.isApplied}>
-            <span class={`${pill} bg-primary-strong text-white`} data-applied-badge>
+            <span class={`${pill} bg-primary text-primary-foreground`} data-applied-badge>
               <Check class="size-3" />
               {t("recommend.applied")}
             </span>

@@ -27,14 +27,16 @@ export function LanguageSelect() {
         type="button"
         aria-haspopup="listbox"
         aria-expanded={open()}
-        aria-label={`${t("settings.language")}: ${LOCALE_NAMES[locale()]}`}
         class="flex h-12 w-full items-center gap-3 rounded-xl border border-border bg-background/60 px-3 text-left transition-colors hover:bg-accent"
         onClick={() => setOpen((v) => !v)}
       >
         <span class="grid size-8 shrink-0 place-items-center rounded-lg bg-primary/12 text-primary">
           <Languages class="size-4" />
         </span>
-        <span class="min-w-0 flex-1 truncate text-sm font-medium">{LOCALE_NAMES[locale()]}</span>
+        <span class="min-w-0 flex-1 truncate text-sm font-medium">
+          <span class="sr-only">{`${t("settings.language")}: `}</span>
+          {LOCALE_NAMES[locale()]}
+        </span>
         <span class="font-mono text-xs text-muted-foreground">{locale()}</span>
         <ChevronDown class={`size-4 text-muted-foreground transition-transform ${open() ? "rotate-180" : ""}`} />
       </button>

@@ -13,9 +13,11 @@ export function TryBar() {
   const timer = setInterval(() => setNow(Date.now()), 250);
   onCleanup(() => clearInterval(timer));
 
+  // The tick only makes this read again; the time is read fresh.
   const left = () => {
+    now();
     const shown = tried();
-    return shown ? shown.endsAt - now() : 0;
+    return shown ? shown.endsAt - Date.now() : 0;
   };
   // The program ends the try on its own; asking once more when the time is up makes sure
   // no page keeps the theme should its word get lost.
@@ -51,7 +53,7 @@ export function TryBar() {
             <p class="text-xs text-muted-foreground">{t("try.hint")}</p>
           </div>
           <span class="font-mono text-sm tabular-nums" role="timer" aria-label={t("try.left")} data-countdown>
-            {clockText(left() + 999)}
+            {clockText(Math.ceil(left() / 1000) * 1000)}
           </span>
           <Button variant="outline" onClick={revert}>{t("try.revert")}</Button>
           <Button variant="primary" disabled={codexWork() !== null} onClick={keep}>{t("try.keep")}</Button>

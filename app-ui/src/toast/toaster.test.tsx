@@ -24,7 +24,7 @@ describe("Toaster", () => {
     });
     expect(list).toHaveClass("flex-col-reverse");
     // An error is announced at once, any other toast politely.
-    const items = [...list.querySelectorAll("li")];
+    const items = [...list.querySelectorAll<HTMLElement>("[data-toast-id]")];
     expect(items.map((el) => [el.getAttribute("data-toast-id"), el.getAttribute("role")])).toEqual([
       [String(first), "status"],
       [String(first + 1), "alert"],

@@ -27,8 +27,8 @@ const LOOK: Record<ToastKind, { card: string; box: string; icon: Component<{ cla
 // room for it, so a toast never covers the control it reports on, nor the status bar.
 export function Toaster() {
   return (
-    <div class="toast__container pointer-events-none relative z-[100] flex shrink-0 justify-end px-4 sm:px-6 has-[li]:pb-3">
-      <ol
+    <div class="toast__container pointer-events-none relative z-[100] flex shrink-0 justify-end px-4 sm:px-6 has-[[data-toast-id]]:pb-3">
+      <div
         class="pointer-events-none flex max-h-[40vh] w-[min(400px,calc(100vw-2rem))] flex-col-reverse gap-3 overflow-y-auto"
         data-name="SonnerList"
         data-sonner-toaster="true"
@@ -42,7 +42,7 @@ export function Toaster() {
             const look = LOOK[toast.kind];
             const Icon = look.icon;
             return (
-              <li
+              <div
                 role={toast.kind === "Error" ? "alert" : "status"}
                 data-toast-id={toast.id}
                 class={`toast-enter pointer-events-auto flex items-start gap-3 rounded-2xl border p-3.5 shadow-xl backdrop-blur-xl ${look.card}`}
@@ -64,11 +64,11 @@ export function Toaster() {
                 >
                   <X class="size-4" />
                 </button>
-              </li>
+              </div>
             );
           }}
         </For>
-      </ol>
+      </div>
     </div>
   );
 }
