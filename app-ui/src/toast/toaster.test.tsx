@@ -8,6 +8,13 @@ import { resetApp } from "../test_kit";
 describe("Toaster", () => {
   afterEach(resetApp);
 
+  it("shows the three newest of the toasts kept", () => {
+    const view = render(() => <Toaster />);
+    for (const title of ["one", "two", "three", "four", "five"]) pushToast(title, "", "Success");
+    expect([...view.container.querySelectorAll("[data-toast-id] p")].map((p) => p.textContent)).toEqual(["three", "four", "five"]);
+    expect(toasts()).toHaveLength(5);
+  });
+
   it("lists toasts newest on top with the list's attributes, and dismisses one by its button", () => {
     const view = render(() => <Toaster />);
     const first = pushToast("Theme applied", "Aurora", "Success");

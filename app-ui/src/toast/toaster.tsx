@@ -25,11 +25,14 @@ const LOOK: Record<ToastKind, { card: string; box: string; icon: Component<{ cla
 
 // The stack has its own place between the pages and the status bar: the page above makes
 // room for it, so a toast never covers the control it reports on, nor the status bar.
+// The newest three are shown, so the pages keep most of the window.
+const SHOWN_TOASTS = 3;
+
 export function Toaster() {
   return (
     <div class="toast__container pointer-events-none relative z-[100] flex shrink-0 justify-end px-4 sm:px-6 has-[[data-toast-id]]:pb-3">
       <div
-        class="pointer-events-none flex max-h-[40vh] w-[min(400px,calc(100vw-2rem))] flex-col-reverse gap-3 overflow-y-auto"
+        class="pointer-events-none flex w-[min(400px,calc(100vw-2rem))] flex-col-reverse gap-3 p-1"
         data-name="SonnerList"
         data-sonner-toaster="true"
         data-sonner-theme="light"
@@ -37,7 +40,7 @@ export function Toaster() {
         data-expanded="false"
         data-direction="BottomUp"
       >
-        <For each={toasts()}>
+        <For each={toasts().slice(-SHOWN_TOASTS)}>
           {(toast) => {
             const look = LOOK[toast.kind];
             const Icon = look.icon;
