@@ -33,6 +33,13 @@ export function ThemeCard(props: ThemeCardProps) {
   const [deleting, setDeleting] = createSignal(false);
   const [confirming, setConfirming] = createSignal(false);
   const [detailed, setDetailed] = createSignal(false);
+  // The dialogs are built the first time they open and kept after, so a long list builds
+  // none and a closed dialog still hands focus back.
+  const [dialogsBuilt, setDialogsBuilt] = createSignal({ delete: false, details: false });
+  const openDialog = (which: "delete" | "details") => {
+    setDialogsBuilt((built) => ({ ...built, [which]: true }));
+    (which === "delete" ? setConfirming : setDetailed)(true);
+  };
   let deleteButton: HTMLButtonElement | undefined;
 
   const failed = (key: MessageKey, error: string) => notifyError(`${t(key)} — ${props.theme.name}`, error);
@@ -94,7 +101,7 @@ export function ThemeCard(props: ThemeCardProps) {
           ref={deleteButton}
           variant="destructiveOutline"
           aria-label={named(t("recommend.delete"))}
-          onClick={() => setConfirming(true)}
+          onClick={() => openDialog("delete")}
         >
           <Trash2 class="size-4" />
           <span class="hidden sm:inline">{t("recommend.delete")}</span>
@@ -169,7 +176,7 @@ export function ThemeCard(props: ThemeCardProps) {
             title={props.theme.name}
             aria-label={named(t("details.open"))}
             aria-haspopup="dialog"
-            onClick={() => setDetailed(true)}
+            onClick={() => openDialog("details")}
           >
             {props.theme.name}
           </button>
@@ -182,15 +189,19 @@ export function ThemeCard(props: ThemeCardProps) {
         </p>
         <div class="mt-auto flex flex-wrap justify-end gap-2 pt-3">{actions(true)}</div>
       </div>
-      <DeleteDialog
-        open={confirming()}
-        name={props.theme.name}
-        deleting={deleting()}
-        returnFocus={() => deleteButton}
-        onCancel={() => setConfirming(false)}
-        onConfirm={remove}
-      />
-      <ThemeDetails theme={props.theme} open={detailed()} onClose={() => setDetailed(false)} actions={() => actions(false)} />
+      <Show when={dialogsBuilt().delete}>
+        <DeleteDialog
+          open={confirming()}
+          name={props.theme.name}
+          deleting={deleting()}
+          returnFocus={() => deleteButton}
+          onCancel={() => setConfirming(false)}
+          onConfirm={remove}
+        />
+      </Show>
+      <Show when={dialogsBuilt().details}>
+        <ThemeDetails theme={props.theme} open={detailed()} onClose={() => setDetailed(false)} actions={() => actions(false)} />
+      </Show>
     </article>
   );
 }
