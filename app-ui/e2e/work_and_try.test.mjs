@@ -60,7 +60,7 @@ describe("try before install", () => {
     await page.keyboard.press("Escape");
     await tryBar(page).waitFor({ state: "detached" });
     assert.deepEqual(await fakeCalls(page, "stop_try"), [{}]);
-    assert.equal(await page.evaluate((g) => window[g].world.trying, BRIDGE_GLOBAL), null);
+    await page.waitForFunction((g) => window[g].world.trying === null, BRIDGE_GLOBAL);
     await page.context().close();
   });
 
@@ -166,6 +166,46 @@ describe("toasts", () => {
       assert.equal(overlap(box, bar), false);
       for (const control of controls) assert.equal(overlap(box, control), false, JSON.stringify([box, control]));
     }
+    await page.context().close();
+  });
+});
+
+describe("errors where they happened", () => {
+  it("keeps a refused install's reason on the Install page and a failed save's beside the port", async () => {
+    const page = await open({ failures: { install_theme: "the package's theme id is not valid", set_cdp_port: "Codex did not start on port 9444" } });
+    await nav(page, "Install").click();
+    await page.getByTestId("install-input").setInputFiles({
+      name: "ocean.tintorel",
+      mimeType: "application/json",
+      buffer: Buffer.from('{"format":"tintorel-theme/1","theme":{},"targets":{"codex":{}}}'),
+    });
+    const failed = page.locator("[data-install-failed]");
+    await failed.getByText("the package's theme id is not valid").waitFor();
+    assert.equal(await failed.getAttribute("role"), "alert");
+
+    await nav(page, "Settings").click();
+    const field = page.getByRole("textbox", { name: "Port" });
+    await page.waitForFunction(() => document.querySelector("input[inputmode=numeric]").value === "9335");
+    await field.fill("9444");
+    await field.press("Enter");
+    await page.locator("[data-save-failed]").getByText("Codex did not start on port 9444").waitFor();
+    await page.context().close();
+  });
+});
+
+describe("reduced motion", () => {
+  it("stops the spinners, slides and hover lifts", async () => {
+    const page = await open({ holds: { apply_theme: true } });
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await page.getByRole("button", { name: "Apply Aurora" }).click();
+    const spinner = page.locator("[data-work-panel] .animate-spin").first();
+    assert.equal(await spinner.evaluate((el) => getComputedStyle(el).animationName), "none");
+    const card = page.locator(".theme-card[data-theme-id=graphite]");
+    await card.hover();
+    assert.equal(await card.evaluate((el) => getComputedStyle(el).translate), "none");
+    assert.equal(await page.locator("[data-sonner-toaster] [data-toast-id]").first().evaluate((el) => getComputedStyle(el).animationName), "none");
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    assert.notEqual(await spinner.evaluate((el) => getComputedStyle(el).animationName), "none");
     await page.context().close();
   });
 });

@@ -1,7 +1,7 @@
 import { createSignal, Show } from "solid-js";
-import { CircleCheck, LoaderCircle, Upload } from "../components/icons";
+import { CircleAlert, CircleCheck, LoaderCircle, Upload } from "../components/icons";
 import { useApp } from "../state/app_ctx";
-import { applyTheme, codexWork, installed, installing } from "../state/long_work";
+import { applyTheme, codexWork, installing, lastInstall } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
 import { installFile } from "../install/install_file";
 import { PageHeader } from "../components/page_header";
@@ -13,6 +13,14 @@ export function InstallPage() {
   let input!: HTMLInputElement;
 
   const install = (file: File) => installFile(file, t);
+  const installed = () => {
+    const outcome = lastInstall();
+    return outcome?.ok ? outcome.value : null;
+  };
+  const installError = () => {
+    const outcome = lastInstall();
+    return outcome && !outcome.ok ? outcome.error : null;
+  };
   const applyNow = async (name: string) => {
     const theme = installed();
     if (!theme) return;
@@ -80,6 +88,17 @@ export function InstallPage() {
           data-testid="install-input"
         />
       </div>
+      <Show when={!installing() && installError()}>
+        {(error) => (
+          <div class="mt-4 flex shrink-0 items-start gap-3 rounded-2xl border border-destructive/40 bg-card/80 px-4 py-3" role="alert" data-install-failed>
+            <CircleAlert class="mt-0.5 size-5 shrink-0 text-destructive" />
+            <div class="min-w-0 flex-1 text-sm">
+              <p class="font-semibold">{t("install.error")}</p>
+              <p class="break-words text-xs text-muted-foreground">{error()}</p>
+            </div>
+          </div>
+        )}
+      </Show>
       <Show when={!installing() && installed()}>
         {(theme) => (
           <div class="mt-4 flex shrink-0 flex-wrap items-center gap-3 rounded-2xl border border-primary/30 bg-card/80 px-4 py-3" data-installed={theme().id}>

@@ -25,9 +25,9 @@ const [savingPort, setSavingPort] = createSignal(false);
 // Results as fresh objects, so that the same result twice is two changes.
 const [appliedChange, setAppliedChange] = createSignal<{ value: string | null } | null>(null);
 const [portSaved, setPortSaved] = createSignal<{ value: number } | null>(null);
-const [installed, setInstalled] = createSignal<ThemeMetadata | null>(null);
+const [lastInstall, setLastInstall] = createSignal<Outcome<ThemeMetadata> | null>(null);
 
-export { codexWork, tried, installing, savingPort, installed };
+export { codexWork, tried, installing, savingPort, lastInstall };
 
 // Runs `work` unless the same kind of work is already running; null when refused.
 async function alone<T>(work: () => Promise<T>, busy: () => boolean, setBusy: (on: boolean) => void): Promise<T | null> {
@@ -118,15 +118,15 @@ export const onAppliedChange = (follow: (themeId: string | null) => void) => onE
 // The port in force after each successful save.
 export const onPortSaved = (follow: (port: number) => void) => onEach(portSaved, follow);
 
-// The whole install, from reading the file to the program's answer; a successful install
-// is offered for applying until the next one starts.
-export function installPackage(work: () => Promise<ThemeMetadata | null>) {
+// The whole install, from reading the file to the program's answer; its outcome stays on
+// the Install page (the theme to apply, or why it failed) until the next one starts.
+export function installPackage(work: () => Promise<Outcome<ThemeMetadata>>) {
   return alone(
     async () => {
-      setInstalled(null);
-      const theme = await work();
-      setInstalled(theme);
-      return theme;
+      setLastInstall(null);
+      const outcome = await work();
+      setLastInstall(outcome);
+      return outcome;
     },
     installing,
     setInstalling,
