@@ -9,6 +9,8 @@ export interface DeleteDialogProps {
   open: boolean;
   name: string;
   deleting: boolean;
+  // Why the last try to delete failed, shown in the dialog; null when it has not failed.
+  error: string | null;
   // Where focus goes back to once the dialog closes: the button that opened it.
   returnFocus: () => HTMLElement | undefined;
   onCancel: () => void;
@@ -44,6 +46,11 @@ export function DeleteDialog(props: DeleteDialogProps) {
             <AlertDialog.Description class="mt-2 text-sm leading-relaxed text-muted-foreground">
               {`${props.name} — ${t("recommend.delete.confirm.body")}`}
             </AlertDialog.Description>
+            <Show when={props.error}>
+              <p class="mt-3 rounded-lg bg-destructive/10 px-3 py-2 text-xs break-words text-destructive-strong" role="alert">
+                {`${t("recommend.delete.error")} — ${props.error}`}
+              </p>
+            </Show>
             <div class="mt-5 flex flex-wrap justify-end gap-2">
               <button ref={cancel} type="button" class={buttonClass("outline")} onClick={() => props.onCancel()}>
                 {t("recommend.delete.confirm.cancel")}

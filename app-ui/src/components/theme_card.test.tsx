@@ -116,6 +116,20 @@ describe("ThemeCard", () => {
     expect(view.events).toEqual([]);
   });
 
+  it("keeps a failed deletion's reason in its dialog until it opens again", async () => {
+    const view = renderCard(themeRow({ id: "aurora", name: "Aurora" }), { failures: { delete_theme: "the file is in use" } });
+    fireEvent.click(screen.getByRole("button", { name: "Delete Aurora" }));
+    const dialog = await screen.findByRole("alertdialog");
+    fireEvent.click(within(dialog).getByRole("button", { name: "Delete" }));
+    await waitFor(() => expect(within(dialog).getByRole("alert")).toHaveTextContent("Delete failed — the file is in use"));
+    expect(toastTexts()).toEqual([["Error", "Delete failed — Aurora", "the file is in use"]]);
+    expect(view.events).toEqual([]);
+    fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    fireEvent.click(screen.getByRole("button", { name: "Delete Aurora" }));
+    expect(within(await screen.findByRole("alertdialog")).queryByRole("alert")).toBeNull();
+  });
+
   it("confirms a deletion in an alert dialog, busy while it runs", async () => {
     const view = renderCard(themeRow({ id: "aurora", name: "Aurora" }), {
       library: [themeRow({ id: "aurora" })],

@@ -32,12 +32,14 @@ export function ThemeCard(props: ThemeCardProps) {
   const [downloading, setDownloading] = createSignal(false);
   const [deleting, setDeleting] = createSignal(false);
   const [confirming, setConfirming] = createSignal(false);
+  const [deleteError, setDeleteError] = createSignal<string | null>(null);
   const [detailed, setDetailed] = createSignal(false);
   // The dialogs are built the first time they open and kept after, so a long list builds
   // none and a closed dialog still hands focus back.
   const [dialogsBuilt, setDialogsBuilt] = createSignal({ delete: false, details: false });
   const openDialog = (which: "delete" | "details") => {
     setDialogsBuilt((built) => ({ ...built, [which]: true }));
+    if (which === "delete") setDeleteError(null);
     (which === "delete" ? setConfirming : setDetailed)(true);
   };
   let deleteButton: HTMLButtonElement | undefined;
@@ -83,7 +85,10 @@ export function ThemeCard(props: ThemeCardProps) {
     const theme = props.theme;
     const outcome = await commands.deleteTheme(theme.id);
     setDeleting(false);
-    if (!outcome.ok) return failed("recommend.delete.error", outcome.error);
+    if (!outcome.ok) {
+      setDeleteError(outcome.error);
+      return failed("recommend.delete.error", outcome.error);
+    }
     setConfirming(false);
     notifySuccess(t("recommend.delete.success"), theme.name);
     props.onDeleted(theme.id);
@@ -194,6 +199,7 @@ export function ThemeCard(props: ThemeCardProps) {
           open={confirming()}
           name={props.theme.name}
           deleting={deleting()}
+          error={deleteError()}
           returnFocus={() => deleteButton}
           onCancel={() => setConfirming(false)}
           onConfirm={remove}

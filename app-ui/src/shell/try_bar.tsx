@@ -4,7 +4,7 @@ import { Button } from "../components/button";
 import { useApp } from "../state/app_ctx";
 import { codexWork, keepTry, revertTry, tried } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
-import { clockText } from "./work_panel";
+import { clockText } from "./clock_text";
 
 // While a theme is tried: its name, the time left, Keep and Revert. Escape reverts too.
 export function TryBar() {

@@ -5,6 +5,7 @@ import { useApp } from "../state/app_ctx";
 import { hideProgress, progress, type WorkProgress } from "../state/work_progress";
 import type { MessageKey } from "../i18n/translate";
 import type { PageOutcomeKind, WorkKind } from "../bridge/program_events";
+import { clockText } from "./clock_text";
 
 const TITLES: Record<WorkKind, { running: MessageKey; done: MessageKey; failed: MessageKey }> = {
   apply: { running: "recommend.applying", done: "recommend.apply.success", failed: "work.apply.error" },
@@ -18,12 +19,6 @@ const OUTCOMES: Record<PageOutcomeKind, { label: MessageKey; look: string }> = {
   restored: { label: "work.page.restored", look: "bg-muted text-foreground" },
   failed: { label: "work.page.failed", look: "bg-destructive/12 text-destructive" },
 };
-
-// 75 000 ms => "1:15"
-export function clockText(ms: number): string {
-  const seconds = Math.max(0, Math.floor(ms / 1000));
-  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`;
-}
 
 function Elapsed(props: { shown: WorkProgress }) {
   const [now, setNow] = createSignal(Date.now());
