@@ -57,6 +57,12 @@ describe("try before install", () => {
     assert.deepEqual(await fakeCalls(page, "try_theme"), [{ theme_url: "https://themes.example/aurora.tintorel" }]);
     await nav(page, "Library").click();
     await tryBar(page).waitFor();
+    // The first Escape closes the details dialog, the second takes the try out.
+    await page.getByRole("button", { name: "Details of Lime Classic" }).click();
+    await page.getByRole("dialog").waitFor();
+    await page.keyboard.press("Escape");
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+    assert.equal(await tryBar(page).count(), 1);
     await page.keyboard.press("Escape");
     await tryBar(page).waitFor({ state: "detached" });
     assert.deepEqual(await fakeCalls(page, "stop_try"), [{}]);

@@ -29,8 +29,10 @@ export function TryBar() {
     if (outcome.ok) notifySuccess(t("recommend.apply.success"), name);
     else notifyError(t("work.apply.error"), outcome.error);
   };
+  // Escape closes an open dialog or list first; only then does it revert.
   const onKey = (event: KeyboardEvent) => {
-    if (event.key === "Escape" && tried() && !event.defaultPrevented) revert();
+    const overlay = document.querySelector("[role=dialog], [role=alertdialog], [role=listbox]");
+    if (event.key === "Escape" && tried() && overlay === null) revert();
   };
   onMount(() => document.addEventListener("keydown", onKey));
   onCleanup(() => document.removeEventListener("keydown", onKey));
