@@ -95,6 +95,9 @@ export function ThemeCard(props: ThemeCardProps) {
   };
 
   const busyTitle = () => (waiting() ? t("work.busy") : undefined);
+  const downloadLabel = () =>
+    downloading() ? t("recommend.downloading") : t(props.theme.updateAvailable ? "recommend.update" : "recommend.download");
+  const tryLabel = () => (trying() ? t("try.trying") : t("try.action"));
   const applyLabel = () =>
     applying() ? t("recommend.applying") : t(props.theme.isApplied ? "recommend.apply.again" : "recommend.apply");
 
@@ -113,20 +116,20 @@ export function ThemeCard(props: ThemeCardProps) {
         </Button>
       </Show>
       <Show when={showsDownload(props.theme)}>
-        <Button variant="outline" disabled={downloading()} aria-label={named(downloading() ? t("recommend.downloading") : t(props.theme.updateAvailable ? "recommend.update" : "recommend.download"))} onClick={download}>
+        <Button variant="outline" disabled={downloading()} aria-label={named(downloadLabel())} onClick={download}>
           <Show when={downloading()} fallback={<Download class="size-4" />}>
             <LoaderCircle class="size-4 animate-spin" />
           </Show>
-          {downloading() ? t("recommend.downloading") : t(props.theme.updateAvailable ? "recommend.update" : "recommend.download")}
+          {downloadLabel()}
         </Button>
       </Show>
       <Show when={showsTry(props.theme)}>
         <span class="inline-flex" title={busyTitle()}>
-          <Button variant="outline" disabled={codexWork() !== null} aria-label={named(trying() ? t("try.trying") : t("try.action"))} onClick={tryOut}>
+          <Button variant="outline" disabled={codexWork() !== null} aria-label={named(tryLabel())} onClick={tryOut}>
             <Show when={trying()} fallback={<Eye class="size-4" />}>
               <LoaderCircle class="size-4 animate-spin" />
             </Show>
-            {trying() ? t("try.trying") : t("try.action")}
+            {tryLabel()}
           </Button>
         </span>
       </Show>
