@@ -67,6 +67,21 @@ describe("long work across pages", () => {
     await page.context().close();
   });
 
+  it("keeps a download busy through navigation and takes its package into the list when it ends", async () => {
+    const page = await open("download_theme");
+    await page.getByRole("button", { name: "Download Aurora" }).click();
+    await nav(page, "Library").click();
+    await nav(page, "Recommend").click();
+    const busy = card(page, "aurora").getByRole("button", { name: "Downloading… Aurora" });
+    await busy.waitFor();
+    assert.equal(await busy.isDisabled(), true);
+    await release(page, "download_theme");
+    await card(page, "aurora").getByText("install", { exact: true }).waitFor();
+    assert.equal(await card(page, "aurora").getByRole("button", { name: /^Download/ }).count(), 0);
+    assert.equal(await callCount(page, "download_theme"), 1);
+    await page.context().close();
+  });
+
   it("keeps an install busy through navigation and ignores a second file", async () => {
     const page = await open("install_theme");
     const text = '{"format":"tintorel-theme/1","theme":{"id":"ocean"},"targets":{"codex":{}}}';

@@ -16,7 +16,6 @@ function renderCards(themes: ThemeMetadata[], seed = {}) {
           <ThemeCard
             theme={theme}
             deleteAllowed={true}
-            onDownloaded={(id, stored) => events.push(["downloaded", id, stored.id])}
             onDeleted={(id) => events.push(["deleted", id])}
           />
         )}

@@ -2,7 +2,7 @@ import { createSignal, Show } from "solid-js";
 import { ArrowUpCircle, Check, Download, Eye, LoaderCircle, Trash2 } from "./icons";
 import { commands } from "../bridge/command_client";
 import { useApp } from "../state/app_ctx";
-import { applyTheme, codexWork, tryTheme } from "../state/long_work";
+import { applyTheme, codexWork, downloadTheme, downloading as downloadRunning, tryTheme } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
 import { showsDelete, showsDownload, showsTry, versionLine } from "../themes/card_rules";
 import type { ThemeMetadata, ThemeSource } from "../themes/theme_metadata";
@@ -15,7 +15,6 @@ import { ThemeDetails } from "./theme_details";
 export interface ThemeCardProps {
   theme: ThemeMetadata;
   deleteAllowed: boolean;
-  onDownloaded: (cardId: string, stored: ThemeMetadata) => void;
   onDeleted: (id: string) => void;
 }
 
@@ -29,7 +28,6 @@ export const pill = "inline-flex items-center gap-1 rounded-full px-2 py-0.5 tex
 
 export function ThemeCard(props: ThemeCardProps) {
   const { t } = useApp();
-  const [downloading, setDownloading] = createSignal(false);
   const [deleting, setDeleting] = createSignal(false);
   const [confirming, setConfirming] = createSignal(false);
   const [deleteError, setDeleteError] = createSignal<string | null>(null);
@@ -70,14 +68,15 @@ export function ThemeCard(props: ThemeCardProps) {
     if (outcome?.ok === false) failed("try.error", outcome.error);
   };
 
+  const downloading = () => downloadRunning(props.theme.id);
+  // The list takes the stored package in from the download's result, even after the user
+  // left the page and came back.
   const download = async () => {
-    setDownloading(true);
     const theme = props.theme;
-    const outcome = await commands.downloadTheme(theme.themeUrl ?? "");
-    setDownloading(false);
+    const outcome = await downloadTheme(theme);
+    if (outcome === null) return;
     if (!outcome.ok) return failed("recommend.download.error", outcome.error);
     notifySuccess(t("recommend.download.success"), theme.name);
-    props.onDownloaded(theme.id, outcome.value);
   };
 
   const remove = async () => {

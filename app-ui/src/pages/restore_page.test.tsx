@@ -56,7 +56,7 @@ describe("RestorePage", () => {
     const view = renderWithApp(
       () => (
         <>
-          <ThemeCard theme={lime} deleteAllowed={false} onDownloaded={() => {}} onDeleted={() => {}} />
+          <ThemeCard theme={lime} deleteAllowed={false} onDeleted={() => {}} />
           <RestorePage />
         </>
       ),

@@ -6,7 +6,7 @@ import type { ThemeMetadata } from "../themes/theme_metadata";
 import { afterApply, afterDelete, afterDownload } from "../themes/list_updates";
 import { notifyError } from "../toast/toast_store";
 import { useApp } from "../state/app_ctx";
-import { onAppliedChange } from "../state/long_work";
+import { onAppliedChange, onDownloaded } from "../state/long_work";
 import type { MessageKey } from "../i18n/translate";
 import { PageHeader } from "../components/page_header";
 import { ThemeCard } from "../components/theme_card";
@@ -63,6 +63,10 @@ export function ThemeListPage(props: ThemeListPageProps) {
   };
   const refresh = () => void load(true);
   onMount(() => void load(false));
+  onDownloaded(({ cardId, stored }) => {
+    const current = list();
+    if (current) setList(afterDownload(current, cardId, stored));
+  });
   onAppliedChange((id) => {
     const current = list();
     if (current) setList(afterApply(current, id));
@@ -124,7 +128,6 @@ export function ThemeListPage(props: ThemeListPageProps) {
                     <ThemeCard
                       theme={theme}
                       deleteAllowed={props.deleteAllowed}
-                      onDownloaded={(cardId, stored) => setList(afterDownload(list() ?? [], cardId, stored))}
                       onDeleted={(id) => setList(afterDelete(list() ?? [], id))}
                     />
                   )}

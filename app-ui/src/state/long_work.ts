@@ -25,6 +25,9 @@ const [savingPort, setSavingPort] = createSignal(false);
 // Results as fresh objects, so that the same result twice is two changes.
 const [appliedChange, setAppliedChange] = createSignal<{ value: string | null } | null>(null);
 const [portSaved, setPortSaved] = createSignal<{ value: number } | null>(null);
+// The cards whose package is being downloaded, by theme id.
+const [downloads, setDownloads] = createSignal<ReadonlySet<string>>(new Set());
+const [downloaded, setDownloaded] = createSignal<{ value: { cardId: string; stored: ThemeMetadata } } | null>(null);
 const [lastInstall, setLastInstall] = createSignal<Outcome<ThemeMetadata> | null>(null);
 
 export { codexWork, tried, installing, savingPort, lastInstall };
@@ -117,6 +120,29 @@ export const onAppliedChange = (follow: (themeId: string | null) => void) => onE
 
 // The port in force after each successful save.
 export const onPortSaved = (follow: (port: number) => void) => onEach(portSaved, follow);
+
+export const downloading = (themeId: string) => downloads().has(themeId);
+
+// A card's download, one at a time per card, wherever the user goes meanwhile.
+export async function downloadTheme(theme: ThemeMetadata) {
+  const outcome = await alone(
+    () => commands.downloadTheme(theme.themeUrl ?? ""),
+    () => downloading(theme.id),
+    (on) =>
+      setDownloads((ids) => {
+        const next = new Set(ids);
+        if (on) next.add(theme.id);
+        else next.delete(theme.id);
+        return next;
+      }),
+  );
+  if (outcome?.ok) setDownloaded({ value: { cardId: theme.id, stored: outcome.value } });
+  return outcome;
+}
+
+// The card and the stored package of each successful download.
+export const onDownloaded = (follow: (result: { cardId: string; stored: ThemeMetadata }) => void) =>
+  onEach(downloaded, follow);
 
 // The whole install, from reading the file to the program's answer; its outcome stays on
 // the Install page (the theme to apply, or why it failed) until the next one starts.
