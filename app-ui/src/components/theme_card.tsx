@@ -18,13 +18,13 @@ export interface ThemeCardProps {
   onDeleted: (id: string) => void;
 }
 
-export const SOURCE_TAG: Record<ThemeSource, { label: MessageKey; look: string }> = {
+const SOURCE_TAG: Record<ThemeSource, { label: MessageKey; look: string }> = {
   builtin: { label: "recommend.tag.builtin", look: "bg-black/70 text-white" },
   installed: { label: "recommend.tag.install", look: "bg-chart-2/90 text-black/85" },
   remote: { label: "recommend.tag.remote", look: "bg-chart-5 text-white" },
 };
 
-export const pill = "inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-[10px] font-semibold tracking-wide uppercase backdrop-blur-md";
+const pill = "inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-[10px] font-semibold tracking-wide uppercase backdrop-blur-md";
 
 export function ThemeCard(props: ThemeCardProps) {
   const { t } = useApp();
