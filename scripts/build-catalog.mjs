@@ -4,8 +4,8 @@
 //   OUT/themes/packages/ID-VERSION.tintorel   each theme folder packed by `tintorel pack`
 //   OUT/themes/previews/ID.EXT         each theme's preview picture
 // Every theme_url ends with #sha256= and the package's digest. Names, ids and versions
-// come from each folder's theme.json; the source adds the folder, the preview and the
-// dates. URLs start with BASE, the address the catalog will be served at.
+// come from each folder's theme.json, and so do the card colours (its swatches); the source
+// adds the folder, the preview and the dates. URLs start with BASE, the address the catalog will be served at.
 //
 //   node scripts/build-catalog.mjs --tintorel build/release/app/tintorel --out DIR --base http://127.0.0.1:8765
 import { execFileSync } from "node:child_process";
@@ -31,6 +31,12 @@ mkdirSync(join(themes, "previews"), { recursive: true });
 
 const sha256 = (path) => createHash("sha256").update(readFileSync(path)).digest("hex");
 
+// The card colours, accent, surface and ink, when the theme names all three.
+function colorsOf(manifest) {
+  const { accent, surface, ink } = manifest.swatches ?? {};
+  return [accent, surface, ink].every((c) => typeof c === "string") ? { colors: [accent, surface, ink] } : {};
+}
+
 function entryOf(source) {
   const folder = join(root, source.folder);
   const manifest = JSON.parse(readFileSync(join(folder, "theme.json"), "utf8"));
@@ -47,6 +53,7 @@ function entryOf(source) {
     theme_url: `${base}/themes/packages/${packageName}#sha256=${sha256(packagePath)}`,
     created_at: source.created_at,
     updated_at: source.updated_at,
+    ...colorsOf(manifest),
   };
 }
 

@@ -10,7 +10,7 @@ const served = servedPage();
 const seed = { catalog: sampleCatalog, library: sampleLibrary };
 const open = (options = {}) => openApp(served.browser, served.server.url, { seed, ...options });
 const toasts = (page) =>
-  page.locator("[data-sonner-toaster] [role=status]").evaluateAll((els) =>
+  page.locator("[data-sonner-toaster] [data-toast-id]").evaluateAll((els) =>
     els.map((el) => [...el.querySelectorAll("p")].map((p) => p.textContent)),
   );
 const windowCalls = (page) => page.evaluate((g) => window[g].windowCalls, BRIDGE_GLOBAL);
@@ -141,17 +141,33 @@ describe("theme pages", () => {
     await page.context().close();
   });
 
-  it("shows a failed catalog load once as a notification and keeps the error box on retry", async () => {
-    const page = await open({ seed: { ...seed, failures: { fetch_remote_theme_catalog: "catalog: HTTP 503" } } });
-    const box = page.getByRole("main").getByText("Failed to load themes");
-    await box.waitFor();
-    await page.getByRole("button", { name: "Refresh" }).nth(1).click();
+  it("shows a failed load once as a notification and keeps the reason and one Refresh where the list was", async () => {
+    const failures = { fetch_remote_theme_catalog: "catalog: HTTP 503", retrieve_local_theme_list: "library: unreadable" };
+    const page = await open({ seed: { ...seed, failures } });
+    const box = page.locator("[data-load-failure]");
+    await box.getByText("catalog: HTTP 503").waitFor();
+    assert.equal(await box.getByText("Failed to load themes").count(), 1);
+    assert.equal(await page.getByRole("button", { name: "Refresh" }).count(), 1);
+    await box.getByRole("button", { name: "Refresh" }).click();
     await page.waitForFunction((g) => window[g].calls.filter((c) => c.name === "fetch_remote_theme_catalog").length === 2, BRIDGE_GLOBAL);
-    await page.getByRole("button", { name: "Refresh" }).nth(1).waitFor();
+    await box.getByRole("button", { name: "Refresh" }).waitFor();
     assert.deepEqual(await toasts(page), [["Failed to load themes", "catalog: HTTP 503"]]);
     await setWorld(page, { failures: {} });
-    await page.getByRole("button", { name: "Refresh" }).first().click();
+    await box.getByRole("button", { name: "Refresh" }).click();
     await page.locator(".theme-card").first().waitFor();
+    assert.equal(await page.getByRole("button", { name: "Refresh" }).count(), 1);
+    await page.context().close();
+  });
+
+  it("lists the installed and built-in themes with an offline notice when the catalog cannot be reached", async () => {
+    const page = await open({ seed: { ...seed, failures: { fetch_remote_theme_catalog: "could not resolve themes.example" } } });
+    const notice = page.locator("[data-offline]");
+    await notice.getByText("The catalog cannot be reached — showing the themes on this device").waitFor();
+    await notice.getByText("could not resolve themes.example").waitFor();
+    const ids = await page.locator(".theme-card").evaluateAll((cards) => cards.map((c) => c.dataset.themeId));
+    assert.deepEqual(ids, sampleLibrary.map((theme) => theme.id));
+    await page.getByRole("button", { name: "Apply Lime Classic" }).click();
+    await page.locator(".theme-card[data-theme-id=lime] [data-applied-badge]").waitFor();
     await page.context().close();
   });
 
@@ -222,7 +238,7 @@ describe("install, restore, settings", () => {
     await zone.dispatchEvent("dragover", { dataTransfer: transfer });
     assert.equal(await zone.getAttribute("data-state"), "dragging");
     await zone.dispatchEvent("drop", { dataTransfer: transfer });
-    await page.getByText("Theme installed").waitFor();
+    await page.locator("[data-sonner-toaster]").getByText("Theme installed").waitFor();
     assert.deepEqual(await fakeCalls(page, "install_theme"), [{ file_name: "ocean.tintorel", content: text }]);
     assert.equal(await zone.getAttribute("data-state"), "idle");
     await page.context().close();
@@ -238,7 +254,7 @@ describe("install, restore, settings", () => {
     await page.waitForFunction(() => document.querySelector("[data-restore-state] img")?.naturalWidth > 0);
     const restore = page.getByRole("button", { name: "Restore now" });
     await restore.click();
-    await page.getByText("Default theme restored successfully").waitFor();
+    await page.locator("[data-restored]").getByText("Default theme restored successfully").waitFor();
     await state.getByText("Codex shows its stock look").waitFor();
     assert.equal(await restore.isDisabled(), true);
     assert.equal(await page.locator("[data-restore-state] img").count(), 0);

@@ -10,13 +10,13 @@ const PAGES = ["Recommend", "Library", "Install", "Restore", "Settings"];
 const served = servedPage();
 
 // Texts and buttons wider than their box (apart from those that end in an ellipsis on
-// purpose), and the content area scrolling sideways.
+// purpose and those only screen readers read), and the content area scrolling sideways.
 function overflowing() {
   const ownText = (el) => [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== "");
   const found = [...document.querySelectorAll("body *")]
     .filter((el) => ownText(el) || el.tagName === "BUTTON")
     .filter((el) => el.clientWidth > 0 && el.scrollWidth > el.clientWidth + 1)
-    .filter((el) => getComputedStyle(el).textOverflow !== "ellipsis")
+    .filter((el) => getComputedStyle(el).textOverflow !== "ellipsis" && !el.closest(".sr-only"))
     .map((el) => `${el.tagName.toLowerCase()}: ${el.textContent.slice(0, 40)}`);
   for (const el of document.querySelectorAll(".content-scroll, .content-scroll section")) {
     if (el.scrollWidth > el.clientWidth + 1) found.push(`${el.className.slice(0, 30)} scrolls sideways`);

@@ -21,7 +21,7 @@ describe("long work across pages", () => {
     await card(page, "sunset").getByRole("button", { name: "Apply" }).click();
     const lime = card(page, "lime").getByRole("button", { name: "Apply" });
     assert.equal(await lime.isDisabled(), true);
-    assert.equal(await card(page, "lime").getByTitle(BUSY).count(), 1);
+    assert.equal(await card(page, "lime").getByTitle(BUSY).getByRole("button", { name: "Apply" }).count(), 1);
 
     await nav(page, "Recommend").click();
     await card(page, "aurora").waitFor();
@@ -49,21 +49,36 @@ describe("long work across pages", () => {
   it("keeps a restore running through navigation, with every apply waiting", async () => {
     const page = await open("restore_theme");
     await nav(page, "Restore").click();
-    await page.getByText("Forest Floor").waitFor();
+    await page.locator("[data-restore-state=applied]").getByText("Forest Floor").waitFor();
     await page.getByRole("button", { name: "Restore now" }).click();
     await nav(page, "Library").click();
     await card(page, "lime").waitFor();
     const applies = page.getByRole("button", { name: "Apply" });
     assert.equal(await applies.count(), 3);
     for (const apply of await applies.all()) assert.equal(await apply.isDisabled(), true);
-    assert.equal(await page.getByTitle(BUSY).count(), 3);
+    assert.equal(await page.getByTitle(BUSY).getByRole("button", { name: "Apply" }).count(), 3);
     await nav(page, "Restore").click();
     const restoring = page.getByRole("button", { name: "Restoring…" });
     assert.equal(await restoring.isDisabled(), true);
     await release(page, "restore_theme");
-    await page.getByText("Codex shows its stock look").waitFor();
-    await page.getByText("Default theme restored successfully").waitFor();
+    await page.locator("[data-restore-state=stock]").waitFor();
+    await page.locator("[data-restored]").getByText("Default theme restored successfully").waitFor();
     assert.equal(await callCount(page, "restore_theme"), 1);
+    await page.context().close();
+  });
+
+  it("keeps a download busy through navigation and takes its package into the list when it ends", async () => {
+    const page = await open("download_theme");
+    await page.getByRole("button", { name: "Download Aurora" }).click();
+    await nav(page, "Library").click();
+    await nav(page, "Recommend").click();
+    const busy = card(page, "aurora").getByRole("button", { name: "Downloading… Aurora" });
+    await busy.waitFor();
+    assert.equal(await busy.isDisabled(), true);
+    await release(page, "download_theme");
+    await card(page, "aurora").getByText("install", { exact: true }).waitFor();
+    assert.equal(await card(page, "aurora").getByRole("button", { name: /^Download/ }).count(), 0);
+    assert.equal(await callCount(page, "download_theme"), 1);
     await page.context().close();
   });
 
@@ -86,7 +101,7 @@ describe("long work across pages", () => {
     await page.getByText("Installing…").waitFor();
     await drop();
     await release(page, "install_theme");
-    await page.getByText("Theme installed").waitFor();
+    await page.locator("[data-sonner-toaster]").getByText("Theme installed").waitFor();
     assert.equal(await page.locator("[data-drop-zone]").getAttribute("data-state"), "idle");
     assert.equal(await callCount(page, "install_theme"), 1);
     await page.context().close();

@@ -11,6 +11,10 @@ export interface FakeWorld {
   delays: Record<string, number>;
   holds: Record<string, boolean>;
   installed: ThemeMetadata | null;
+  steps: Record<"apply" | "restore" | "try", string[]>;
+  pages: Record<"apply" | "restore" | "try", { title: string; url: string; outcome: string; reason?: string }[]>;
+  trySeconds: number;
+  trying: Record<string, string> | null;
 }
 
 export interface FakeBridge {
@@ -19,6 +23,8 @@ export interface FakeBridge {
   windowCalls: string[];
   invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
   release(name: string): void;
+  emit(name: string, payload: unknown): void;
+  listen(name: string, handler: (payload: unknown) => void): Promise<() => void>;
 }
 
 export function installFakeBridge(globalName: string, seed?: Partial<FakeWorld>): FakeBridge;

@@ -3,6 +3,8 @@
 // an init script. It serves a small world of themes, records every call in `calls`, and
 // lets a test fail a command (`failures[name] = "text"`), slow it down (`delays[name] = ms`)
 // or hold its calls unanswered until it calls `release(name)` (`holds[name] = true`).
+// Apply, restore and try report their steps and their pages' outcomes as the program's
+// events do (`steps[work]`, `pages[work]`), and a try ends on its own after `trySeconds`.
 export function installFakeBridge(globalName, seed) {
   // What run_diagnostics answers with Codex running and one page whose theme has a selector
   // that matches nothing.
@@ -66,6 +68,18 @@ export function installFakeBridge(globalName, seed) {
       delays: {},
       holds: {},
       installed: null,
+      steps: {
+        apply: ["Making sure Codex answers on port 9335…", "Theming Codex's pages…"],
+        restore: ["Making sure Codex answers on port 9335…", "Taking the theme out of Codex's pages…"],
+        try: ["Theming Codex's pages…"],
+      },
+      pages: {
+        apply: [{ title: "Codex", url: "app://-/index.html", outcome: "verified" }],
+        restore: [{ title: "Codex", url: "app://-/index.html", outcome: "restored" }],
+        try: [{ title: "Codex", url: "app://-/index.html", outcome: "verified" }],
+      },
+      trySeconds: 60,
+      trying: null,
     },
     seed ? clone(seed) : {},
   );
@@ -73,6 +87,19 @@ export function installFakeBridge(globalName, seed) {
   const windowCalls = [];
   let held = [];
   const find = (list, id) => list.find((theme) => theme.id === id);
+  const listeners = new Map();
+  const emit = (name, payload) => {
+    for (const handler of [...(listeners.get(name) ?? [])]) handler(clone(payload));
+  };
+  // The work each command reports on, and the try it may end first.
+  const WORK = { apply_theme: "apply", restore_theme: "restore", try_theme: "try" };
+  let tryTimer;
+  const endTry = (reason) => {
+    if (world.trying === null) return;
+    world.trying = null;
+    clearTimeout(tryTimer);
+    emit("try-ended", { reason });
+  };
 
   const handlers = {
     cdp_status: () => world.status,
@@ -81,6 +108,10 @@ export function installFakeBridge(globalName, seed) {
     retrieve_local_theme_list: () => world.library,
     resolve_cached_image: (args) => args.url,
     apply_theme: (args) => {
+      const remote = find(world.catalog, args.theme_id);
+      if (!find(world.library, args.theme_id) && remote) {
+        world.library.push(Object.assign({}, remote, { source: "installed", version: remote.remoteVersion, themeUrl: null }));
+      }
       for (const list of [world.catalog, world.library]) {
         for (const theme of list) theme.isApplied = theme.id === args.theme_id;
       }
@@ -124,6 +155,19 @@ export function installFakeBridge(globalName, seed) {
       return true;
     },
     has_config_backup: () => world.hasConfigBackup,
+    try_theme: (args) => {
+      if (("theme_id" in args) === ("theme_url" in args)) throw "try_theme needs exactly one of theme_id and theme_url";
+      const known = "theme_id" in args ? find(world.library, args.theme_id) : world.catalog.find((t) => t.themeUrl === args.theme_url);
+      if (!known) throw `no theme ${args.theme_id ?? args.theme_url}`;
+      clearTimeout(tryTimer);
+      world.trying = clone(args);
+      tryTimer = setTimeout(() => endTry("timeout"), world.trySeconds * 1000);
+      return { seconds: world.trySeconds };
+    },
+    stop_try: () => {
+      endTry("stopped");
+      return true;
+    },
     get_cdp_port: () => world.port,
     set_cdp_port: (args) => {
       world.port = args.port;
@@ -136,8 +180,12 @@ export function installFakeBridge(globalName, seed) {
     world,
     calls,
     windowCalls,
+    emit,
     invoke(name, args) {
       calls.push({ name, args: clone(args) });
+      const work = WORK[name];
+      if (work && work !== "try") endTry("replaced");
+      for (const step of work ? world.steps[work] : []) emit("work-step", { work, step });
       return new Promise((resolve, reject) => {
         const answer = () =>
           setTimeout(() => {
@@ -145,7 +193,9 @@ export function installFakeBridge(globalName, seed) {
             const handler = handlers[name];
             if (!handler) return reject(`unknown command ${name}`);
             try {
-              resolve(clone(handler(args) ?? null));
+              const value = clone(handler(args) ?? null);
+              if (work) emit("work-pages", { work, pages: world.pages[work] });
+              resolve(value);
             } catch (error) {
               reject(error);
             }
@@ -159,6 +209,11 @@ export function installFakeBridge(globalName, seed) {
       const released = held.filter((call) => call.name === name);
       held = held.filter((call) => call.name !== name);
       for (const call of released) call.answer();
+    },
+    listen(name, handler) {
+      if (!listeners.has(name)) listeners.set(name, new Set());
+      listeners.get(name).add(handler);
+      return Promise.resolve(() => listeners.get(name).delete(handler));
     },
     window: {
       getCurrentWindow: () => ({

@@ -8,7 +8,9 @@ import { BRIDGE_GLOBAL, bridge } from "./bridge/bridge_global";
 if (import.meta.env.DEV && !bridge()) {
   const { installFakeBridge } = await import("../fake/fake_bridge.js");
   const { sampleCatalog, sampleLibrary } = await import("../fake/sample_themes.js");
-  installFakeBridge(BRIDGE_GLOBAL, { catalog: sampleCatalog, library: sampleLibrary });
+  // Long work takes a moment, as in the window, so its progress can be seen.
+  const delays = { apply_theme: 2500, restore_theme: 2000, try_theme: 800, download_theme: 800, install_theme: 600 };
+  installFakeBridge(BRIDGE_GLOBAL, { catalog: sampleCatalog, library: sampleLibrary, delays });
 }
 
 render(

@@ -1,6 +1,7 @@
 // The program's window as the window tests drive it: the test page instead of the
-// interface, automation and the web inspector allowed, and links that would go to the
-// system's handler written to the file named by TINTOREL_TEST_OPENED_LINKS instead.
+// interface (or, built with TINTOREL_WINDOW_TEST_BUILT_PAGE, the built interface itself),
+// automation and the web inspector allowed, and links that would go to the system's
+// handler written to the file named by TINTOREL_TEST_OPENED_LINKS instead.
 // The product's `tintorel` contains none of this.
 
 #include "startup/program.hpp"
@@ -10,7 +11,13 @@
 
 namespace tintorel::app {
 
+#ifdef TINTOREL_WINDOW_TEST_BUILT_PAGE
+PageAssets product_page_assets();
+const auto page_assets = product_page_assets;
+#else
 PageAssets window_test_page_assets();
+const auto page_assets = window_test_page_assets;
+#endif
 
 namespace {
 
@@ -28,5 +35,5 @@ class RecordingLinkOpener final : public LinkOpener {
 int main() {
   tintorel::app::RecordingLinkOpener links;
   return tintorel::app::run_program(
-      {.page = tintorel::app::window_test_page_assets(), .links = links, .automation = true});
+      {.page = tintorel::app::page_assets(), .links = links, .automation = true});
 }

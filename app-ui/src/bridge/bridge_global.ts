@@ -8,6 +8,7 @@ export interface ShellWindow {
 
 export interface Bridge {
   invoke?: (name: string, args: Record<string, unknown>) => Promise<unknown>;
+  listen?: (name: string, handler: (payload: unknown) => void) => Promise<() => void>;
   window?: { getCurrentWindow?: () => ShellWindow };
 }
 

@@ -2,7 +2,7 @@ import { BRIDGE_GLOBAL, bridge } from "./bridge_global";
 import { errorText } from "./error_text";
 import { asDiagnostics } from "./diagnostics";
 import type { CdpServerStatus, ThemeMetadata } from "../themes/theme_metadata";
-import { asBool, asNumber, asStatus, asString, asThemeList, asThemeMetadata } from "./result_types";
+import { asBool, asNumber, asStatus, asString, asThemeList, asThemeMetadata, asTrySeconds } from "./result_types";
 
 export type Outcome<T> = { ok: true; value: T } | { ok: false; error: string };
 
@@ -48,6 +48,10 @@ export const commands = {
   installTheme: (fileName: string, content: string) =>
     call("install_theme", { file_name: fileName, content }, asThemeMetadata),
   restoreTheme: () => tolerant("restore_theme", {}),
+  // A library or built-in theme by its id; a catalog package not installed by its address.
+  tryTheme: (theme: ThemeMetadata) =>
+    call("try_theme", theme.source === "remote" ? { theme_url: theme.themeUrl ?? "" } : { theme_id: theme.id }, asTrySeconds),
+  stopTry: () => call("stop_try", {}, any),
   hasConfigBackup: () => call("has_config_backup", {}, asBool),
   getCdpPort: () => call("get_cdp_port", {}, asNumber),
   setCdpPort: (port: number) => call("set_cdp_port", { port }, asNumber),

@@ -62,10 +62,17 @@ export function asThemeMetadata(value: unknown): ThemeMetadata {
     remoteVersion: field<number | undefined>(obj, "remoteVersion", what, orNull(isNumber), "a number") ?? null,
     updateAvailable: field<boolean | undefined>(obj, "updateAvailable", what, orNull(isBool), "a boolean") ?? false,
     themeUrl: field<string | undefined>(obj, "themeUrl", what, orNull(isString), "a string") ?? null,
+    author: field<string | undefined>(obj, "author", what, orNull(isString), "a string") ?? null,
+    appearance: field<"light" | "dark" | undefined>(obj, "appearance", what, orNull((v) => v === "light" || v === "dark"), "light or dark") ?? null,
   };
 }
 
 export function asThemeList(value: unknown): ThemeMetadata[] {
   if (!Array.isArray(value)) throw new Error("theme list: expected a list");
   return value.map(asThemeMetadata);
+}
+
+// try_theme's answer: {"seconds": 60}, how long the theme stays unless kept.
+export function asTrySeconds(value: unknown): number {
+  return field<number>(record(value, "try"), "seconds", "try", isNumber, "a number");
 }

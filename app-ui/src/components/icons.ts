@@ -6,6 +6,7 @@ export { default as CircleAlert } from "lucide-solid/icons/circle-exclamation-po
 export { default as CircleCheck } from "lucide-solid/icons/circle-check";
 export { default as Copy } from "lucide-solid/icons/copy";
 export { default as Download } from "lucide-solid/icons/download";
+export { default as Eye } from "lucide-solid/icons/eye";
 export { default as Globe } from "lucide-solid/icons/globe";
 export { default as Info } from "lucide-solid/icons/info";
 export { default as Languages } from "lucide-solid/icons/languages";

@@ -16,7 +16,6 @@ function renderCards(themes: ThemeMetadata[], seed = {}) {
           <ThemeCard
             theme={theme}
             deleteAllowed={true}
-            onDownloaded={(id, stored) => events.push(["downloaded", id, stored.id])}
             onDeleted={(id) => events.push(["deleted", id])}
           />
         )}
@@ -90,7 +89,8 @@ describe("ThemeCard", () => {
       [themeRow({ id: "sunset", name: "Sunset", themeUrl: "" }), themeRow({ id: "forest", name: "Forest" })],
       { delays: { apply_theme: 20 } },
     );
-    const [sunset, forest] = screen.getAllByRole("button", { name: "Apply" });
+    const sunset = screen.getByRole("button", { name: "Apply Sunset" });
+    const forest = screen.getByRole("button", { name: "Apply Forest" });
     fireEvent.click(sunset);
     expect(sunset).toHaveTextContent("Applying…");
     expect(sunset).toBeDisabled();
@@ -100,16 +100,17 @@ describe("ThemeCard", () => {
     fireEvent.click(forest);
     await waitFor(() => expect(toastTexts()).toEqual([["Success", "Theme applied", "Sunset"]]));
     expect(view.calls("apply_theme")).toEqual([{ theme_id: "sunset", theme_url: "" }]);
-    for (const button of screen.getAllByRole("button", { name: "Apply" })) {
+    for (const button of screen.getAllByRole("button", { name: /^Apply / })) {
       expect(button).toBeEnabled();
       expect(button.parentElement).not.toHaveAttribute("title");
     }
   });
 
   it.each([
-    ["apply_theme", "disk full", "Apply", "Apply — Aurora"],
-    ["apply_theme", "Cannot read properties of undefined (reading 'style')", "Apply", "Apply — Aurora"],
-    ["download_theme", "disk full", "Update", "Download failed — Aurora"],
+    ["apply_theme", "disk full", "Apply Aurora", "Apply — Aurora"],
+    ["apply_theme", "Cannot read properties of undefined (reading 'style')", "Apply Aurora", "Apply — Aurora"],
+    ["download_theme", "disk full", "Update Aurora", "Download failed — Aurora"],
+    ["try_theme", "no Codex page answered", "Try Aurora", "Try failed — Aurora"],
   ])("a failed %s (%j) names the action and the theme", async (command, error, button, title) => {
     const view = renderCard(themeRow({ updateAvailable: true, version: 1, remoteVersion: 2, themeUrl: "https://x/a" }), {
       failures: { [command]: error },
@@ -119,21 +120,38 @@ describe("ThemeCard", () => {
     expect(view.events).toEqual([]);
   });
 
+  it("keeps a failed deletion's reason in its dialog until it opens again", async () => {
+    const view = renderCard(themeRow({ id: "aurora", name: "Aurora" }), { failures: { delete_theme: "the file is in use" } });
+    fireEvent.click(screen.getByRole("button", { name: "Delete Aurora" }));
+    const dialog = await screen.findByRole("alertdialog");
+    fireEvent.click(within(dialog).getByRole("button", { name: "Delete" }));
+    await waitFor(() => expect(within(dialog).getByRole("alert")).toHaveTextContent("Delete failed — the file is in use"));
+    expect(toastTexts()).toEqual([["Error", "Delete failed — Aurora", "the file is in use"]]);
+    expect(view.events).toEqual([]);
+    fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    fireEvent.click(screen.getByRole("button", { name: "Delete Aurora" }));
+    expect(within(await screen.findByRole("alertdialog")).queryByRole("alert")).toBeNull();
+  });
+
   it("confirms a deletion in an alert dialog, busy while it runs", async () => {
     const view = renderCard(themeRow({ id: "aurora", name: "Aurora" }), {
       library: [themeRow({ id: "aurora" })],
       delays: { delete_theme: 20 },
     });
-    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    const opener = screen.getByRole("button", { name: "Delete Aurora" });
+    fireEvent.click(opener);
     const dialog = await screen.findByRole("alertdialog");
+    await waitFor(() => expect(within(dialog).getByRole("button", { name: "Cancel" })).toHaveFocus());
     expect(dialog).toHaveAttribute("aria-modal", "true");
     expect(dialog).toHaveTextContent("Aurora — This will remove the package from your library.");
 
     fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
     await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    await waitFor(() => expect(opener).toHaveFocus());
     expect(view.calls("delete_theme")).toEqual([]);
 
-    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    fireEvent.click(opener);
     const again = await screen.findByRole("alertdialog");
     fireEvent.click(within(again).getByRole("button", { name: "Delete" }));
     expect(within(again).getByRole("button", { name: "Deleting…" })).toBeDisabled();

@@ -1,33 +1,39 @@
 import { createSignal, Show } from "solid-js";
-import { LoaderCircle, Upload } from "../components/icons";
-import { commands } from "../bridge/command_client";
+import { CircleAlert, CircleCheck, LoaderCircle, Upload } from "../components/icons";
 import { useApp } from "../state/app_ctx";
-import { installing, installPackage } from "../state/long_work";
+import { applyTheme, codexWork, installing, lastInstall } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
-import { looksLikePackage } from "../install/package_check";
-import { readFileText } from "../install/read_file_text";
+import { installFile } from "../install/install_file";
 import { PageHeader } from "../components/page_header";
 import { Button } from "../components/button";
 
 export function InstallPage() {
-  const { t } = useApp();
+  const { t, setPage } = useApp();
   const [dragging, setDragging] = createSignal(false);
   let input!: HTMLInputElement;
 
-  // A file picked while an install runs, here or before leaving the page, is ignored.
-  const install = (file: File) =>
-    installPackage(async () => {
-      const fileName = file.name;
-      const text = await readFileText(file);
-      if (!text.ok) return notifyError(t("install.error"), text.error);
-      if (!looksLikePackage(text.value)) return notifyError(t("install.error"), t("install.invalid"));
-      const outcome = await commands.installTheme(fileName, text.value);
-      if (outcome.ok) notifySuccess(t("install.success"), outcome.value.name);
-      else notifyError(t("install.error"), outcome.error);
-    });
+  const install = (file: File) => installFile(file, t);
+  const installed = () => {
+    const outcome = lastInstall();
+    return outcome?.ok ? outcome.value : null;
+  };
+  const installError = () => {
+    const outcome = lastInstall();
+    return outcome && !outcome.ok ? outcome.error : null;
+  };
+  const applyNow = async (name: string) => {
+    const theme = installed();
+    if (!theme) return;
+    const outcome = await applyTheme(theme);
+    if (outcome === null) return;
+    if (outcome.ok) notifySuccess(t("recommend.apply.success"), name);
+    else notifyError(`${t("recommend.apply")} — ${name}`, outcome.error);
+  };
 
+  // The window installs files dropped anywhere; this zone takes its own drops.
   const onDrop = (event: DragEvent) => {
     event.preventDefault();
+    event.stopPropagation();
     setDragging(false);
     const file = event.dataTransfer?.files[0];
     if (file) void install(file);
@@ -82,6 +88,35 @@ export function InstallPage() {
           data-testid="install-input"
         />
       </div>
+      <Show when={!installing() && installError()}>
+        {(error) => (
+          <div class="mt-4 flex shrink-0 items-start gap-3 rounded-2xl border border-destructive/40 bg-card/80 px-4 py-3" role="alert" data-install-failed>
+            <CircleAlert class="mt-0.5 size-5 shrink-0 text-destructive" />
+            <div class="min-w-0 flex-1 text-sm">
+              <p class="font-semibold">{t("install.error")}</p>
+              <p class="break-words text-xs text-muted-foreground">{error()}</p>
+            </div>
+          </div>
+        )}
+      </Show>
+      <Show when={!installing() && installed()}>
+        {(theme) => (
+          <div class="mt-4 flex shrink-0 flex-wrap items-center gap-3 rounded-2xl border border-primary/30 bg-card/80 px-4 py-3" data-installed={theme().id}>
+            <CircleCheck class="size-5 shrink-0 text-primary" />
+            <p class="min-w-0 flex-1 truncate text-sm">
+              <span class="text-muted-foreground">{t("install.success")}</span>
+              {" — "}
+              <span class="font-semibold">{theme().name}</span>
+            </p>
+            <Button variant="outline" onClick={() => setPage("Library")}>{t("install.show.library")}</Button>
+            <span class="inline-flex" title={codexWork() !== null ? t("work.busy") : undefined}>
+              <Button variant="primary" disabled={codexWork() !== null} onClick={() => void applyNow(theme().name)}>
+                {t("install.apply.now")}
+              </Button>
+            </span>
+          </div>
+        )}
+      </Show>
     </section>
   );
 }

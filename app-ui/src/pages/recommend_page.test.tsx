@@ -37,16 +37,40 @@ describe("RecommendPage", () => {
     expect(toastTexts()).toHaveLength(1);
   });
 
-  it("shows the error box on each failed load and notifies only the first time", async () => {
-    const view = renderWithApp(() => <RecommendPage />, { failures: { fetch_remote_theme_catalog: "catalog server said 503" } });
-    await screen.findByText("Failed to load themes");
+  it("shows the error box with the reason and one Refresh on each failed load, and notifies only the first time", async () => {
+    const view = renderWithApp(() => <RecommendPage />, {
+      failures: { fetch_remote_theme_catalog: "catalog server said 503", retrieve_local_theme_list: "library unreadable" },
+    });
+    const box = await screen.findByRole("alert");
+    expect(box).toHaveTextContent("Failed to load themes");
+    expect(box).toHaveTextContent("catalog server said 503");
     expect(toastTexts()).toEqual([["Error", "Failed to load themes", "catalog server said 503"]]);
-    // The header and the error box each have a Refresh button; use the box's.
-    fireEvent.click(screen.getAllByRole("button", { name: "Refresh" })[1]);
+    expect(screen.getAllByRole("button", { name: "Refresh" })).toHaveLength(1);
+    fireEvent.click(within(box).getByRole("button", { name: "Refresh" }));
     await waitFor(() => expect(view.calls("fetch_remote_theme_catalog")).toHaveLength(2));
-    await screen.findAllByRole("button", { name: "Refresh" });
-    expect(screen.getByText("Failed to load themes")).toBeInTheDocument();
+    await screen.findByRole("button", { name: "Refresh" });
+    expect(screen.getByRole("alert")).toHaveTextContent("catalog server said 503");
     expect(toastTexts()).toHaveLength(1);
+  });
+
+  it("lists the themes on this device with a notice while the catalog is offline, and the catalog once it answers", async () => {
+    const view = renderWithApp(() => <RecommendPage />, {
+      library: [themeRow({ id: "lime", name: "Lime", source: "builtin" }), themeRow({ id: "forest", name: "Forest" })],
+      catalog: [themeRow({ id: "aurora", name: "Aurora", source: "remote", themeUrl: "https://x/a" })],
+      failures: { fetch_remote_theme_catalog: "could not resolve themes.example" },
+    });
+    const notice = await screen.findByRole("alert");
+    expect(notice).toHaveTextContent("The catalog cannot be reached — showing the themes on this device");
+    expect(notice).toHaveTextContent("could not resolve themes.example");
+    expect(screen.getByText("Lime")).toBeInTheDocument();
+    expect(screen.getByText("Forest")).toBeInTheDocument();
+    expect(screen.getAllByRole("button", { name: "Refresh" })).toHaveLength(1);
+
+    delete view.fake.world.failures.fetch_remote_theme_catalog;
+    fireEvent.click(within(notice).getByRole("button", { name: "Refresh" }));
+    await screen.findByText("Aurora");
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByText("Lime")).toBeNull();
   });
 
   it("shows the empty box for an empty catalog", async () => {
@@ -65,12 +89,14 @@ describe("LibraryPage", () => {
     ];
     const view = renderWithApp(() => <LibraryPage />, { library });
     await screen.findByText("Forest");
-    expect(screen.getAllByRole("button", { name: "Delete" })).toHaveLength(1);
+    expect(screen.getAllByRole("button", { name: /^Delete/ })).toHaveLength(1);
+    expect(screen.getByRole("button", { name: "Apply again Lime" })).toBeInTheDocument();
 
-    fireEvent.click(screen.getAllByRole("button", { name: "Apply" })[1]);
+    fireEvent.click(screen.getByRole("button", { name: "Apply Forest" }));
     await waitFor(() => expect(screen.getByText("Applied").closest(".theme-card")).toHaveAttribute("data-theme-id", "forest"));
+    expect(screen.getByRole("button", { name: "Apply Lime" })).toBeInTheDocument();
 
-    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
+    fireEvent.click(screen.getByRole("button", { name: "Delete Forest" }));
     const dialog = await screen.findByRole("alertdialog");
     fireEvent.click(within(dialog).getByRole("button", { name: "Delete" }));
     await waitFor(() => expect(screen.queryByText("Forest")).toBeNull());

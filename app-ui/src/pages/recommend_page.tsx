@@ -33,6 +33,7 @@ export function RecommendPage() {
       refreshable={true}
       deleteAllowed={false}
       onLoaded={onLoaded}
+      offline={() => commands.retrieveLocalThemeList()}
     />
   );
 }

@@ -56,14 +56,14 @@ describe("RestorePage", () => {
     const view = renderWithApp(
       () => (
         <>
-          <ThemeCard theme={lime} deleteAllowed={false} onDownloaded={() => {}} onDeleted={() => {}} />
+          <ThemeCard theme={lime} deleteAllowed={false} onDeleted={() => {}} />
           <RestorePage />
         </>
       ),
       { library: [lime], delays: { apply_theme: 30 } },
     );
     await screen.findByText(STOCK);
-    fireEvent.click(screen.getByRole("button", { name: "Apply" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Apply / }));
     const restore = screen.getByRole("button", { name: "Restore now" });
     expect(restore).toBeDisabled();
     expect(restore.parentElement).toHaveAttribute("title", "Wait until the current apply or restore has finished");

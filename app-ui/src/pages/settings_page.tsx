@@ -82,15 +82,22 @@ export function SettingsPage() {
   });
   onPortSaved((port) => !typed() && showPort(port));
 
+  // Why the last save failed, beside the field, until the next save.
+  const [saveError, setSaveError] = createSignal<string | null>(null);
+
   const save = async () => {
     if (savingPort()) return;
     setChecked(true);
+    setSaveError(null);
     const text = portText();
     const port = parsePort(text);
     if (port === null) return void notifyError(t("settings.cdp"), t("settings.cdp.port.invalid"));
     const outcome = await saveCdpPort(port);
     if (outcome === null) return;
-    if (!outcome.ok) return void notifyError(t("settings.cdp"), outcome.error);
+    if (!outcome.ok) {
+      setSaveError(outcome.error);
+      return void notifyError(t("settings.cdp"), outcome.error);
+    }
     if (portText() === text) showPort(outcome.value);
     notifySuccess(t("settings.cdp.port.saved"), `port ${outcome.value}`);
   };
@@ -143,7 +150,10 @@ export function SettingsPage() {
               </Button>
             </div>
             <Show when={invalid()}>
-              <p id="port-rule" class="text-xs text-destructive">{t("settings.cdp.port.invalid")}</p>
+              <p id="port-rule" class="text-xs text-destructive-strong">{t("settings.cdp.port.invalid")}</p>
+            </Show>
+            <Show when={saveError()}>
+              <p class="text-xs break-words text-destructive-strong" role="alert" data-save-failed>{saveError()}</p>
             </Show>
           </form>
         </SettingsCard>

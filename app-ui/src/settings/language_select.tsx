@@ -6,7 +6,7 @@ import { useApp } from "../state/app_ctx";
 
 // The language button and its floating list; a transparent layer under the open list closes it.
 export function LanguageSelect() {
-  const { locale, setLocale } = useApp();
+  const { locale, setLocale, t } = useApp();
   const [open, setOpen] = createSignal(false);
   let button!: HTMLButtonElement;
 
@@ -33,7 +33,10 @@ export function LanguageSelect() {
         <span class="grid size-8 shrink-0 place-items-center rounded-lg bg-primary/12 text-primary">
           <Languages class="size-4" />
         </span>
-        <span class="min-w-0 flex-1 truncate text-sm font-medium">{LOCALE_NAMES[locale()]}</span>
+        <span class="min-w-0 flex-1 truncate text-sm font-medium">
+          <span class="sr-only">{`${t("settings.language")}: `}</span>
+          {LOCALE_NAMES[locale()]}
+        </span>
         <span class="font-mono text-xs text-muted-foreground">{locale()}</span>
         <ChevronDown class={`size-4 text-muted-foreground transition-transform ${open() ? "rotate-180" : ""}`} />
       </button>

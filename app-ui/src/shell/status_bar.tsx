@@ -3,6 +3,7 @@ import { commands } from "../bridge/command_client";
 import type { CdpServerStatus } from "../themes/theme_metadata";
 import { useApp } from "../state/app_ctx";
 import { APP_VERSION } from "../app_version";
+import { appliedTheme } from "../state/applied_theme";
 
 export const STATUS_POLL_MS = 2000;
 
@@ -26,15 +27,24 @@ export function StatusBar() {
   });
 
   const connected = () => status()?.connected === true;
+  const appliedLine = () => {
+    const applied = appliedTheme();
+    if (applied === undefined) return "";
+    return applied === null ? t("restore.stock") : `${t("restore.current")} — ${applied.name}`;
+  };
   return (
     <footer
       class="status-bar no-drag flex h-8 shrink-0 items-center justify-end gap-2 border-t border-border bg-background/60 px-4 backdrop-blur-md"
       title={`v${APP_VERSION} · port ${status()?.port ?? ""}`}
     >
+      <span class="mr-auto min-w-0 truncate text-[11px] text-muted-foreground" data-applied-line>
+        {appliedLine()}
+      </span>
       <span class="font-mono text-[11px] text-muted-foreground">v{APP_VERSION}</span>
       <span aria-hidden="true" class="text-muted-foreground">·</span>
       <span
-        class={`flex items-center gap-1.5 text-[11px] font-medium ${connected() ? "text-primary" : "text-destructive"}`}
+        role="status"
+        class={`flex items-center gap-1.5 text-[11px] font-medium ${connected() ? "text-primary-strong" : "text-destructive-strong"}`}
         data-connected={connected()}
       >
         <span

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { gradientStyle, showsDelete, showsDownload, swatchColors, versionLine } from "./card_rules";
+import { gradientStyle, showsDelete, showsDownload, showsTry, swatchColors, versionLine } from "./card_rules";
 import { themeRow } from "./fixtures";
 
 describe("button visibility", () => {
@@ -22,6 +22,20 @@ describe("button visibility", () => {
   });
 });
 
+describe("Try", () => {
+  it.each([
+    // source, themeUrl, isApplied => shown
+    ["remote", "https://x/a.tintorel", false, true],
+    ["remote", " ", false, false],
+    ["remote", null, false, false],
+    ["installed", null, false, true],
+    ["builtin", null, false, true],
+    ["installed", null, true, false],
+  ] as const)("%s, url %j, applied %s: %s", (source, themeUrl, isApplied, shown) => {
+    expect(showsTry(themeRow({ source, themeUrl, isApplied }))).toBe(shown);
+  });
+});
+
 describe("versionLine", () => {
   it.each([
     [{ version: 3 }, "v3"],
@@ -40,7 +54,7 @@ describe("preview colours", () => {
 
   it("fills missing gradient stops with the default of their position", () => {
     expect(gradientStyle(["#000000"])).toEqual(gradient("#000000", "#F7FEE7", "#1A2E05"));
-    expect(gradientStyle([])).toEqual(gradient("#84CC16", "#F7FEE7", "#1A2E05"));
+    expect(gradientStyle([])).toEqual(gradient("#C9CCC7", "#F1F2F0", "#5F645D"));
     expect(gradientStyle(["#111", "rgb(1 2 3)", "#333", "#444"])).toEqual(gradient("#111", "rgb(1 2 3)", "#333"));
   });
 
@@ -52,8 +66,8 @@ describe("preview colours", () => {
     expect(swatchColors(themeRow({ previewColors: ["#abc", "#def", "#123", "url(x)"] }))).toEqual(["#abc", "#def", "#123"]);
   });
 
-  it("shows one swatch per colour, or the three defaults", () => {
+  it("shows one swatch per colour, and none for a theme without colours", () => {
     expect(swatchColors(themeRow({ previewColors: ["#000000"] }))).toEqual(["#000000"]);
-    expect(swatchColors(themeRow({ previewColors: [] }))).toEqual(["#84CC16", "#F7FEE7", "#1A2E05"]);
+    expect(swatchColors(themeRow({ previewColors: [] }))).toEqual([]);
   });
 });

@@ -4,17 +4,18 @@ import { themeRow } from "./fixtures";
 
 describe("afterApply", () => {
   it.each([
-    // before (version, remoteVersion) => after (version, updateAvailable)
-    [{ version: null, remoteVersion: 3, source: "remote" }, { version: 3, updateAvailable: false }],
-    [{ version: 2, remoteVersion: 3, updateAvailable: true }, { version: 2, updateAvailable: true }],
-    [{ version: 4, remoteVersion: 3 }, { version: 4, updateAvailable: false }],
-    [{ version: 1, remoteVersion: null }, { version: 1, updateAvailable: false }],
-    [{ version: null, remoteVersion: null, source: "builtin" }, { version: null, updateAvailable: false }],
-  ] as const)("%j becomes applied and installed with %j", (before, after) => {
+    // before (version, remoteVersion, source) => after (source, version, updateAvailable)
+    [{ version: null, remoteVersion: 3, source: "remote" }, { source: "installed", version: 3, updateAvailable: false }],
+    [{ version: 2, remoteVersion: 3, updateAvailable: true }, { source: "installed", version: 2, updateAvailable: true }],
+    [{ version: 4, remoteVersion: 3 }, { source: "installed", version: 4, updateAvailable: false }],
+    [{ version: 1, remoteVersion: null }, { source: "installed", version: 1, updateAvailable: false }],
+    // A built-in theme stays built in, so it never offers Delete.
+    [{ version: 1, remoteVersion: null, source: "builtin" }, { source: "builtin", version: 1, updateAvailable: false }],
+  ] as const)("%j becomes applied with %j", (before, after) => {
     const list = [themeRow({ id: "a", isApplied: true }), themeRow({ id: "b", ...before }), themeRow({ id: "c" })];
     const next = afterApply(list, "b");
     expect(next.map((t) => t.isApplied)).toEqual([false, true, false]);
-    expect(next[1]).toMatchObject({ source: "installed", ...after });
+    expect(next[1]).toMatchObject(after);
     expect(next[0].source).toBe("installed");
   });
 });

@@ -5,12 +5,18 @@ function withUpdateFlag(theme: ThemeMetadata): ThemeMetadata {
   return { ...theme, updateAvailable: remoteVersion !== null && version !== null && version < remoteVersion };
 }
 
-// After an apply: that theme is the applied, installed one; no other is applied
-// (none at all after a restore, id null).
+// After an apply: that theme is the applied one, installed unless it is built in (a
+// built-in theme stays one: it cannot be deleted); no other is applied (none at all
+// after a restore, id null).
 export function afterApply(list: readonly ThemeMetadata[], id: string | null): ThemeMetadata[] {
   return list.map((theme) =>
     theme.id === id
-      ? withUpdateFlag({ ...theme, isApplied: true, source: "installed", version: theme.version ?? theme.remoteVersion })
+      ? withUpdateFlag({
+          ...theme,
+          isApplied: true,
+          source: theme.source === "builtin" ? "builtin" : "installed",
+          version: theme.version ?? theme.remoteVersion,
+        })
       : { ...theme, isApplied: false },
   );
 }

@@ -13,6 +13,9 @@ export interface ThemeMetadata {
   remoteVersion: number | null;
   updateAvailable: boolean;
   themeUrl: string | null;
+  // Shown in the details when the program knows them.
+  author?: string | null;
+  appearance?: "light" | "dark" | null;
 }
 
 export interface CdpServerStatus {

@@ -23,11 +23,16 @@ const LOOK: Record<ToastKind, { card: string; box: string; icon: Component<{ cla
   Loading: { card: "border-border bg-card/90", box: "bg-muted text-muted-foreground", icon: LoaderCircle },
 };
 
+// The stack has its own place between the pages and the status bar: the page above makes
+// room for it, so a toast never covers the control it reports on, nor the status bar.
+// The newest three are shown, so the pages keep most of the window.
+const SHOWN_TOASTS = 3;
+
 export function Toaster() {
   return (
-    <div class="toast__container pointer-events-none fixed inset-0 z-[100] flex items-end justify-end p-4 sm:p-6">
-      <ol
-        class="pointer-events-none flex max-h-[70vh] w-[min(400px,calc(100vw-2rem))] flex-col-reverse gap-3 overflow-visible"
+    <div class="toast__container pointer-events-none relative z-[100] flex shrink-0 justify-end px-4 sm:px-6 has-[[data-toast-id]]:pb-3">
+      <div
+        class="pointer-events-none flex w-[min(400px,calc(100vw-2rem))] flex-col-reverse gap-3 p-1"
         data-name="SonnerList"
         data-sonner-toaster="true"
         data-sonner-theme="light"
@@ -35,13 +40,13 @@ export function Toaster() {
         data-expanded="false"
         data-direction="BottomUp"
       >
-        <For each={toasts()}>
+        <For each={toasts().slice(-SHOWN_TOASTS)}>
           {(toast) => {
             const look = LOOK[toast.kind];
             const Icon = look.icon;
             return (
-              <li
-                role="status"
+              <div
+                role={toast.kind === "Error" ? "alert" : "status"}
                 data-toast-id={toast.id}
                 class={`toast-enter pointer-events-auto flex items-start gap-3 rounded-2xl border p-3.5 shadow-xl backdrop-blur-xl ${look.card}`}
               >
@@ -62,11 +67,11 @@ export function Toaster() {
                 >
                   <X class="size-4" />
                 </button>
-              </li>
+              </div>
             );
           }}
         </For>
-      </ol>
+      </div>
     </div>
   );
 }

@@ -18,6 +18,7 @@ ThemeMetadata local_match(const catalog::RemoteThemeIndexEntry& entry, const The
   ThemeMetadata row = local;
   if (!entry.display_name.empty()) row.name = entry.display_name;
   if (!row.preview_img) row.preview_img = hero_of(entry);
+  if (row.preview_colors.empty()) row.preview_colors = catalog::card_colors(entry);
   row.theme_url = entry.theme_url;
   row.remote_version = remote;
   row.update_available = local.version.value_or(0) < remote;
@@ -30,7 +31,7 @@ ThemeMetadata remote_row(const catalog::RemoteThemeIndexEntry& entry, const std:
       .name = entry.display_name,
       .location = "",
       .preview_img = hero_of(entry),
-      .preview_colors = {},
+      .preview_colors = catalog::card_colors(entry),
       .is_applied = applied == entry.theme_id,
       .source = ThemeSource::remote,
       .version = std::nullopt,

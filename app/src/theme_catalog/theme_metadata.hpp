@@ -28,7 +28,7 @@ struct ThemeMetadata {
   // A data URL or an address. Pictures run to megabytes, so rows share them with
   // the listing's cache instead of copying; null when there is none.
   std::shared_ptr<const package::PreviewImage> preview_img;
-  std::vector<std::string> preview_colors;  // accent, surface, ink; empty for remote rows
+  std::vector<std::string> preview_colors;  // accent, surface, ink; the index's colours for remote rows, if any
   bool is_applied = false;
   ThemeSource source = ThemeSource::builtin;
   std::optional<std::uint32_t> version;  // null for remote rows

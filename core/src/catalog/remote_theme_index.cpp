@@ -3,8 +3,11 @@
 #include "json/pretty.hpp"
 #include "json/record.hpp"
 #include "json/strict_parse.hpp"
+#include "package/css_color.hpp"
 #include "package/theme_version.hpp"
 #include "result.hpp"
+
+#include <algorithm>
 
 namespace tintorel::catalog {
 namespace {
@@ -17,6 +20,7 @@ constexpr json::Field<RemoteThemeIndexEntry> entry_fields[] = {
     json::required<&RemoteThemeIndexEntry::theme_url>("theme_url"),
     json::optional<&RemoteThemeIndexEntry::created_at>("created_at"),
     json::optional<&RemoteThemeIndexEntry::updated_at>("updated_at"),
+    json::optional<&RemoteThemeIndexEntry::colors, json::sequence<json::take<std::string>>>("colors"),
 };
 constexpr json::Schema<RemoteThemeIndexEntry> entry_schema{"struct RemoteThemeIndexEntry", entry_fields};
 
@@ -57,7 +61,15 @@ std::uint32_t remote_version(const std::optional<boost::json::value>& version) {
   return 0;
 }
 
+std::vector<std::string> card_colors(const RemoteThemeIndexEntry& entry) {
+  if (!entry.colors || entry.colors->size() != 3) return {};
+  if (!std::ranges::all_of(*entry.colors, package::is_css_color)) return {};
+  return *entry.colors;
+}
+
 boost::json::object to_json(const RemoteThemeIndexEntry& entry) {
+  boost::json::value colors = nullptr;
+  if (entry.colors) colors = boost::json::array(entry.colors->begin(), entry.colors->end());
   return {
       {"theme_id", entry.theme_id},
       {"display_name", entry.display_name},
@@ -66,6 +78,7 @@ boost::json::object to_json(const RemoteThemeIndexEntry& entry) {
       {"theme_url", entry.theme_url},
       {"created_at", or_null(entry.created_at)},
       {"updated_at", or_null(entry.updated_at)},
+      {"colors", std::move(colors)},
   };
 }
 

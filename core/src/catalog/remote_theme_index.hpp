@@ -22,6 +22,7 @@ struct RemoteThemeIndexEntry {
   std::string theme_url;                      // the package file to download
   std::optional<std::int64_t> created_at = {};  // carried, not interpreted
   std::optional<std::int64_t> updated_at = {};
+  std::optional<std::vector<std::string>> colors = {};  // accent, surface, ink for the card
 
   bool operator==(const RemoteThemeIndexEntry&) const = default;
 };
@@ -36,7 +37,11 @@ Result<std::vector<RemoteThemeIndexEntry>> read_remote_index(std::string_view bo
 //   "1.4.0" -> 1     "v3" -> 3     "beta", true, null, absent -> 0
 std::uint32_t remote_version(const std::optional<boost::json::value>& version);
 
-// The entry with all seven keys in their order, absent values as null.
+// The colours a card shows for the entry: its three `colors` when there are exactly three
+// and each is a colour the page may put into a style; none otherwise.
+std::vector<std::string> card_colors(const RemoteThemeIndexEntry& entry);
+
+// The entry with all eight keys in their order, absent values as null.
 boost::json::object to_json(const RemoteThemeIndexEntry& entry);
 
 // The disk cache of the index: when it was fetched (seconds since 1970 UTC) and what.
@@ -48,7 +53,7 @@ struct RemoteCatalogCache {
 // {"fetchedAt": ..., "entries": [...]}, read strictly like the index.
 Result<RemoteCatalogCache> read_catalog_cache(std::string_view text);
 
-// The cache file's text: two-space indented, entries with all seven keys.
+// The cache file's text: two-space indented, entries with all eight keys.
 std::string write_catalog_cache(const RemoteCatalogCache& cache);
 
 }  // namespace tintorel::catalog

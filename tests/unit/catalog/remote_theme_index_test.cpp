@@ -40,6 +40,24 @@ TEST(RemoteThemeIndex, RefusesWhatIsNotAnArrayOfEntries) {
   EXPECT_TRUE(read_remote_index(" \n[] "));
 }
 
+TEST(RemoteThemeIndex, CardColorsAreThreeColoursOrNone) {
+  const auto entries = read_remote_index(R"json([
+    {"theme_id":"a","display_name":"A","theme_url":"u","colors":["#0B1020","rgb(1, 2, 3)","hsl(200 50% 40% / .5)"]},
+    {"theme_id":"b","display_name":"B","theme_url":"u","colors":["#0B1020","#fff"]},
+    {"theme_id":"c","display_name":"C","theme_url":"u","colors":["#0B1020","#fff","red;background:url(http://h/x)"]},
+    {"theme_id":"d","display_name":"D","theme_url":"u","colors":null},
+    {"theme_id":"e","display_name":"E","theme_url":"u"}])json");
+  ASSERT_TRUE(entries) << entries.error();
+  EXPECT_THAT(card_colors((*entries)[0]), ::testing::ElementsAre("#0B1020", "rgb(1, 2, 3)", "hsl(200 50% 40% / .5)"));
+  for (std::size_t i = 1; i < entries->size(); ++i) EXPECT_THAT(card_colors((*entries)[i]), ::testing::IsEmpty()) << i;
+  EXPECT_EQ((*entries)[1].colors, (std::vector<std::string>{"#0B1020", "#fff"}));
+
+  const auto wrong = read_remote_index(R"([{"theme_id":"a","display_name":"A","theme_url":"u","colors":["#fff",7,"#000"]}])");
+  ASSERT_FALSE(wrong);
+  EXPECT_THAT(wrong.error(), ::testing::StartsWith("invalid type: integer `7`, expected a string"));
+  EXPECT_FALSE(read_remote_index(R"([{"theme_id":"a","display_name":"A","theme_url":"u","colors":"#fff"}])"));
+}
+
 TEST(RemoteThemeIndex, RemoteVersionFromAnyValue) {
   const struct {
     std::string json;
@@ -54,7 +72,7 @@ TEST(RemoteThemeIndex, RemoteVersionFromAnyValue) {
   EXPECT_EQ(remote_version(std::nullopt), 0u);
 }
 
-TEST(RemoteThemeIndex, TheDiskCacheKeepsAllSevenKeysAndReadsBack) {
+TEST(RemoteThemeIndex, TheDiskCacheKeepsAllEightKeysAndReadsBack) {
   const RemoteCatalogCache cache{
       .fetched_at = 1700000000,
       .entries = {{.theme_id = "ocean", .display_name = "Ocean", .version = boost::json::value(3), .hero = std::nullopt,
@@ -63,11 +81,17 @@ TEST(RemoteThemeIndex, TheDiskCacheKeepsAllSevenKeysAndReadsBack) {
   EXPECT_EQ(text,
             "{\n  \"fetchedAt\": 1700000000,\n  \"entries\": [\n    {\n      \"theme_id\": \"ocean\",\n"
             "      \"display_name\": \"Ocean\",\n      \"version\": 3,\n      \"hero\": null,\n"
-            "      \"theme_url\": \"https://h/o\",\n      \"created_at\": 1,\n      \"updated_at\": null\n    }\n  ]\n}");
+            "      \"theme_url\": \"https://h/o\",\n      \"created_at\": 1,\n      \"updated_at\": null,\n"
+            "      \"colors\": null\n    }\n  ]\n}");
   const auto read = read_catalog_cache(text);
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read->fetched_at, cache.fetched_at);
   EXPECT_EQ(read->entries, cache.entries);
+  RemoteCatalogCache coloured = cache;
+  coloured.entries[0].colors = std::vector<std::string>{"#111", "#222", "#333"};
+  const auto coloured_read = read_catalog_cache(write_catalog_cache(coloured));
+  ASSERT_TRUE(coloured_read) << coloured_read.error();
+  EXPECT_EQ(coloured_read->entries, coloured.entries);
   EXPECT_FALSE(read_catalog_cache(R"({"entries":[]})"));
   EXPECT_FALSE(read_catalog_cache(""));
 }
