@@ -2,7 +2,7 @@
 
 #include "codex_config/appearance_keys.hpp"
 #include "codex_config/codex_config_paths.hpp"
-#include "codex_config/config_sections.hpp"
+#include "codex_config/config_scan.hpp"
 #include "codex_config/desktop_table.hpp"
 #include "platform/whole_file.hpp"
 #include "state/settings.hpp"
@@ -52,13 +52,10 @@ bj::object settings_file(const AppPaths& paths) {
 
 // Each appearance setting as its [desktop] lines spell it, or null when none sets it.
 bj::object appearance_as_written(std::string_view config) {
-  const auto sections = appearance_sections(config);
+  const std::string desktop = desktop_body(scan_config(config));
   bj::object appearance;
   for (std::string_view key : appearance_keys) {
-    std::string lines;
-    for (const ConfigSection& section : sections) {
-      if (section.table == ConfigSection::Table::desktop) lines += setting_lines(section.body, key);
-    }
+    const std::string lines = setting_lines(desktop, key);
     const std::string_view written = text::trim_whitespace(lines);
     appearance[key] = written.empty() ? bj::value(nullptr) : bj::value(written);
   }
