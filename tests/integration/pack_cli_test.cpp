@@ -33,7 +33,7 @@ TEST_F(PackCliTest, WritesTheIdNamedPackageInTheCurrentFolderOrTheNamedFile) {
   ASSERT_EQ(packed.exit_code, 0) << packed.err;
   const auto written = work / "harbour.tintorel";
   EXPECT_EQ(packed.out, "Wrote harbour.tintorel (" + std::to_string(std::filesystem::file_size(written)) +
-                            " bytes, 1 picture (hero))\n");
+                            " bytes, 1 picture (hero 24 bytes))\n");
   const auto package = package::load_theme_package(written);
   ASSERT_TRUE(package) << package.error();
   EXPECT_EQ(package->id, "harbour");

@@ -34,14 +34,22 @@ std::optional<PackOptions> parse(std::span<const std::string_view> words) {
   return PackOptions{*folder, output};
 }
 
-// "3 pictures (hero, logo, paper)", "no pictures"
+// What a picture costs: its text in the package, which every page is sent.
+//   950 -> "950 bytes"   240310 -> "240.3 kB"   3100000 -> "3.1 MB"
+std::string size_text(std::size_t bytes) {
+  if (bytes < 1000) return fmt::format("{} bytes", bytes);
+  if (bytes < 1000 * 1000) return fmt::format("{:.1f} kB", static_cast<double>(bytes) / 1e3);
+  return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1e6);
+}
+
+// "3 pictures (hero 240.3 kB, logo 950 bytes, paper 1.2 MB)", "no pictures"
 std::string pictures_of(const package::ThemePackageFile& file) {
-  std::vector<std::string> ids;
+  std::vector<std::string> pictures;
   if (file.assets && file.assets->images) {
-    for (const auto& [id, image] : *file.assets->images) ids.push_back(id);
+    for (const auto& [id, image] : *file.assets->images) pictures.push_back(id + " " + size_text(image.base64.size()));
   }
-  if (ids.empty()) return "no pictures";
-  return fmt::format("{} picture{} ({})", ids.size(), ids.size() == 1 ? "" : "s", fmt::join(ids, ", "));
+  if (pictures.empty()) return "no pictures";
+  return fmt::format("{} picture{} ({})", pictures.size(), pictures.size() == 1 ? "" : "s", fmt::join(pictures, ", "));
 }
 
 }  // namespace
