@@ -18,7 +18,10 @@ tintorel=$root/build/release/app/tintorel
 demo_home=$root/build/demo-home
 run_dir=$(mktemp -d)
 pids=()
+in_demo_home=false
 stop_children() {
+  # The window starts an agent that would outlive it: the demo home's, never yours.
+  if $in_demo_home; then "$tintorel" agent --stop >/dev/null 2>&1 || true; fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$run_dir"
@@ -39,6 +42,7 @@ wait_for_line() {
 
 export HOME=$demo_home
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+in_demo_home=true
 # Codex keeps its settings in ~/.codex/config.toml; an installed Codex has one.
 mkdir -p "$HOME/.codex"
 [[ -f $HOME/.codex/config.toml ]] || printf '# Codex settings of the demo\n' >"$HOME/.codex/config.toml"

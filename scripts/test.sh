@@ -78,6 +78,7 @@ fi
 benchmark_smoke_run() {
   node bench/evaluate_roundtrip.mjs --quick --build=build/release
   TINTOREL_BENCH_SECONDS=5 build/release/bench/monitor_cpu
+  TINTOREL_BENCH_SECONDS=5 build/release/bench/agent_idle
   TINTOREL_BENCH_SECONDS=2 TINTOREL_LOG=warn build/release/bench/inject_costs
   TINTOREL_BENCH_ROUNDS=3 build/release/bench/dev_reload 2>&1 | grep -v " info "
   build/release/bench/theme_apply 2>&1 | grep -v " info "

@@ -1,3 +1,4 @@
+import type { BackgroundSettings } from "../src/bridge/result_types";
 import type { ThemeMetadata } from "../src/themes/theme_metadata";
 
 export interface FakeWorld {
@@ -6,6 +7,7 @@ export interface FakeWorld {
   port: number;
   diagnostics: unknown;
   hasConfigBackup: boolean;
+  background: BackgroundSettings;
   status: { connected: boolean; port: number; targetCount?: number; targets?: unknown[]; message?: string };
   failures: Record<string, unknown>;
   delays: Record<string, number>;

@@ -63,6 +63,7 @@ export function installFakeBridge(globalName, seed) {
       library: [],
       port: 9335,
       hasConfigBackup: true,
+      background: { keepThemedWhenClosed: true, startCodexThemed: false, restartCodexToApply: false },
       status: { connected: false, port: 9335, targetCount: 0, targets: [], message: "" },
       failures: {},
       delays: {},
@@ -169,6 +170,12 @@ export function installFakeBridge(globalName, seed) {
       return true;
     },
     get_cdp_port: () => world.port,
+    get_background_settings: () => world.background,
+    set_background_settings: (args) => {
+      const names = { keep_themed_when_closed: "keepThemedWhenClosed", start_codex_themed: "startCodexThemed", restart_codex_to_apply: "restartCodexToApply" };
+      for (const [arg, key] of Object.entries(names)) if (typeof args[arg] === "boolean") world.background[key] = args[arg];
+      return world.background;
+    },
     set_cdp_port: (args) => {
       world.port = args.port;
       return world.port;

@@ -36,7 +36,8 @@ TEST_F(CliTest, PortCommandsRoundTripThroughSettings) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "1024\n");
   EXPECT_THAT(result.err, HasSubstr("ensure Codex on port 1024: "));
-  EXPECT_EQ(read_file(tintorel.app_data() / "settings.json"), "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": null\n}");
+  EXPECT_EQ(read_file(tintorel.app_data() / "settings.json"), "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": null,\n  \"keepThemedWhenClosed\": true,\n"
+            "  \"startCodexThemed\": false,\n  \"restartCodexToApply\": false\n}");
 
   result = tintorel.run({"port"});
   EXPECT_EQ(result.out, "1024\n");

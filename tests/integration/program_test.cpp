@@ -16,15 +16,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program as the user starts it: it follows the settings' applied theme into
-// Codex and, stopped by a signal while it holds DevTools sessions, ends cleanly (a
+// The program as the user starts it (keeping nothing themed after it closes, so no
+// agent): it follows the settings' applied theme into Codex and, stopped by a signal while it holds DevTools sessions, ends cleanly (a
 // sanitizer build fails here when shutting down touches freed memory).
 TEST(Program, ThemesCodexFromTheSettingsAndEndsCleanlyOnASignal) {
   testing::CodexStandin standin;
   testing::TempDir home;
   const testing::TintorelBinary tintorel(home);
   testing::write_file(tintorel.app_data() / "settings.json",
-                      R"({"cdpPort": )" + std::to_string(standin.port()) + R"(, "appliedThemeId": "midnight-ink"})");
+                      R"({"cdpPort": )" + std::to_string(standin.port()) +
+                          R"(, "appliedThemeId": "midnight-ink", "keepThemedWhenClosed": false})");
   ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);

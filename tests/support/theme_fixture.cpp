@@ -80,4 +80,9 @@ void PageProbe::reload() {
                          "!!document.querySelector('main.main-surface')"));
 }
 
+void PageProbe::run_on_new_documents(const std::string& source) {
+  auto added = run_task(runtime_, session_->add_script_on_new_document(source));
+  EXPECT_TRUE(added) << (added ? "" : added.error());
+}
+
 }  // namespace tintorel::testing

@@ -48,6 +48,8 @@ class PageProbe {
   bool wait_until(const std::string& expression, std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Reloads the page and waits until Codex's shell is back.
   void reload();
+  // Has the page run `source` in every new document, for as long as this probe lives.
+  void run_on_new_documents(const std::string& source);
 
  private:
   Runtime& runtime_;

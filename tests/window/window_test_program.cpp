@@ -35,5 +35,5 @@ class RecordingLinkOpener final : public LinkOpener {
 int main() {
   tintorel::app::RecordingLinkOpener links;
   return tintorel::app::run_program(
-      {.page = tintorel::app::page_assets(), .links = links, .automation = true});
+      {.page = tintorel::app::page_assets(), .links = links, .automation = true, .agent_program = {}});
 }

@@ -2,7 +2,7 @@ import { BRIDGE_GLOBAL, bridge } from "./bridge_global";
 import { errorText } from "./error_text";
 import { asDiagnostics } from "./diagnostics";
 import type { CdpServerStatus, ThemeMetadata } from "../themes/theme_metadata";
-import { asBool, asNumber, asStatus, asString, asThemeList, asThemeMetadata, asTrySeconds } from "./result_types";
+import { asBackgroundSettings, asBool, asNumber, asStatus, asString, asThemeList, asThemeMetadata, asTrySeconds } from "./result_types";
 
 export type Outcome<T> = { ok: true; value: T } | { ok: false; error: string };
 
@@ -56,5 +56,8 @@ export const commands = {
   getCdpPort: () => call("get_cdp_port", {}, asNumber),
   setCdpPort: (port: number) => call("set_cdp_port", { port }, asNumber),
   setWindowAppearance: (dark: boolean) => tolerant("set_window_appearance", { dark }),
+  getBackgroundSettings: () => call("get_background_settings", {}, asBackgroundSettings),
+  setBackgroundSettings: (change: { keep_themed_when_closed?: boolean; start_codex_themed?: boolean; restart_codex_to_apply?: boolean }) =>
+    call("set_background_settings", change, asBackgroundSettings),
   runDiagnostics: () => call("run_diagnostics", {}, asDiagnostics),
 };

@@ -27,6 +27,23 @@ export function asBool(value: unknown): boolean {
   return value as boolean;
 }
 
+// What keeps Codex themed while the window is closed (settings.json's background mode).
+export interface BackgroundSettings {
+  keepThemedWhenClosed: boolean;
+  startCodexThemed: boolean;
+  restartCodexToApply: boolean;
+}
+
+export function asBackgroundSettings(value: unknown): BackgroundSettings {
+  const obj = record(value, "background settings");
+  const flag = (key: string) => field<boolean>(obj, key, "background settings", isBool, "a boolean");
+  return {
+    keepThemedWhenClosed: flag("keepThemedWhenClosed"),
+    startCodexThemed: flag("startCodexThemed"),
+    restartCodexToApply: flag("restartCodexToApply"),
+  };
+}
+
 export function asNumber(value: unknown): number {
   if (!isNumber(value)) throw new Error("result: expected a number");
   return value as number;

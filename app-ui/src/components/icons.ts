@@ -14,6 +14,7 @@ export { default as Library } from "lucide-solid/icons/library";
 export { default as LoaderCircle } from "lucide-solid/icons/loader-circle";
 export { default as Moon } from "lucide-solid/icons/moon";
 export { default as Plug } from "lucide-solid/icons/plug";
+export { default as Power } from "lucide-solid/icons/power";
 export { default as RefreshCw } from "lucide-solid/icons/refresh-cw";
 export { default as RotateCcw } from "lucide-solid/icons/rotate-ccw";
 export { default as Settings } from "lucide-solid/icons/settings";

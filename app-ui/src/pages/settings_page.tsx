@@ -1,11 +1,12 @@
 import { createSignal, onMount, Show, type Component, type JSX } from "solid-js";
-import { Globe, Moon, Plug, Stethoscope, Sun } from "../components/icons";
+import { Globe, Moon, Plug, Power, Stethoscope, Sun } from "../components/icons";
 import { commands } from "../bridge/command_client";
 import { useApp } from "../state/app_ctx";
 import { onPortSaved, saveCdpPort, savingPort } from "../state/long_work";
 import { notifyError, notifySuccess } from "../toast/toast_store";
 import { parsePort } from "../settings/port_text";
 import { LanguageSelect } from "../settings/language_select";
+import { BackgroundSettings } from "../settings/background_settings";
 import { DiagnosticsSection } from "../settings/diagnostics_section";
 import { PageHeader } from "../components/page_header";
 import { Button } from "../components/button";
@@ -156,6 +157,9 @@ export function SettingsPage() {
               <p class="text-xs break-words text-destructive-strong" role="alert" data-save-failed>{saveError()}</p>
             </Show>
           </form>
+        </SettingsCard>
+        <SettingsCard icon={Power} title={t("settings.background")} hint={t("settings.background.hint")}>
+          <BackgroundSettings />
         </SettingsCard>
         <SettingsCard icon={Stethoscope} title={t("settings.diagnostics")} hint={t("settings.diagnostics.hint")}>
           <DiagnosticsSection />

@@ -25,9 +25,10 @@ Task<void> probe_forever(AppContext& context,
   }
 }
 
-Task<void> run_status_monitor(AppContext& context) {
+Task<void> run_status_monitor(AppContext& context, std::function<bool()> followed_elsewhere) {
   log::info(log_targets::cdp_monitor, "CDP monitor started");
-  boost::asio::co_spawn(context.runtime.executor(), run_theme_follower(context), boost::asio::detached);
+  boost::asio::co_spawn(context.runtime.executor(), run_theme_follower(context, std::move(followed_elsewhere)),
+                        boost::asio::detached);
   co_await probe_forever(context, [&context](CdpServerStatus status) -> Task<void> {
     context.monitor.set_status(status);
     // A status the window cannot take is dropped; the next probe brings another.

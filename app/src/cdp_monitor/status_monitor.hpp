@@ -22,7 +22,8 @@ Task<void> probe_forever(AppContext& context,
 
 // The status monitor: every probe's status is stored in the shared state and emitted
 // as "cdp-status", changed or not. Beside it, on a task of its own, the theme follower
-// brings an applied theme to new Codex pages.
-Task<void> run_status_monitor(AppContext& context);
+// brings an applied theme to new Codex pages, while `followed_elsewhere` (if given)
+// does not say that another process does.
+Task<void> run_status_monitor(AppContext& context, std::function<bool()> followed_elsewhere = {});
 
 }  // namespace tintorel::app

@@ -1,7 +1,6 @@
 #include "cdp_monitor/theme_follower.hpp"
 
 #include "cdp/target_list.hpp"
-#include "cdp_monitor/status_monitor.hpp"
 #include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
 #include "inject/theme_payload.hpp"
@@ -50,15 +49,37 @@ Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   // The pages show the tried theme; the applied one comes back when the try ends.
   if (context.trial.running) co_return;
   std::erase_if(retry_after_, [now = std::chrono::steady_clock::now()](const auto& item) { return item.second <= now; });
+  auto load = [&settings = context.settings] { return settings.load().applied_theme_id; };
+  const auto applied = co_await context.runtime.run_blocking(std::move(load));
+  // An apply or restore of this process changed the held pages: they hold what it recorded.
+  if (context.early_scripts.version() != seen_version_) held_theme_ = applied;
+  const auto done = [&] {
+    held_theme_ = applied;
+    seen_version_ = context.early_scripts.version();
+  };
 
-  const std::set<std::string> themed = held_pages(context.early_scripts);
+  if (!applied) {
+    // Restored by another process: what this one holds would theme the pages again at
+    // their next load.
+    if (held_theme_ && !context.early_scripts.target_ids().empty()) {
+      log::info(log_targets::cdp_monitor, "theme {} was restored elsewhere; taking it out of Codex's pages", *held_theme_);
+      auto removed = co_await inject::remove_injected_theme(context.early_scripts, status.port, inject::inject_budget);
+      if (!removed) log::warn(log_targets::cdp_monitor, "taking out theme {}: {}", *held_theme_, removed.error());
+    }
+    done();
+    co_return;
+  }
+  // Another process applied another theme: every page holds the old one.
+  const bool replaced = held_theme_ && *held_theme_ != *applied;
+  if (replaced) retry_after_.clear();
+  const std::set<std::string> themed = replaced ? std::set<std::string>() : held_pages(context.early_scripts);
   const bool all_themed = std::ranges::all_of(status.targets, [&](const CdpTargetInfo& target) {
     return themed.contains(target.id) || retry_after_.contains(target.id);
   });
-  if (all_themed) co_return;
-  auto load = [&settings = context.settings] { return settings.load().applied_theme_id; };
-  const auto applied = co_await context.runtime.run_blocking(std::move(load));
-  if (!applied) co_return;
+  if (all_themed) {
+    done();
+    co_return;
+  }
 
   auto listed = co_await cdp::list_codex_targets(status.port, listing_budget);
   if (!listed) co_return;
@@ -70,6 +91,7 @@ Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
 
   const std::string theme_id = *applied;
   const auto brought = co_await bring_theme(context, theme_id, unthemed);
+  done();
   if (!brought) {
     log::warn(log_targets::cdp_monitor, "theme {} could not follow Codex into a new page (trying again in {} s): {}", theme_id,
               retry_pause.count(), brought.error());
@@ -88,13 +110,17 @@ Task<void> ThemeFollower::follow(AppContext& context, CdpServerStatus status) {
   }
 }
 
-Task<void> run_theme_follower(AppContext& context) {
+Task<void> run_theme_follower(AppContext& context, std::function<bool()> followed_elsewhere) {
   ThemeFollower follower;
   boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
+  std::uint64_t seen = 0;
   while (true) {
-    co_await follower.follow(context, context.monitor.status());
-    pause.expires_after(monitor_period);
+    pause.expires_after(follower_look);
     co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
+    const std::uint64_t statuses = context.monitor.statuses();
+    if (statuses == seen) continue;
+    seen = statuses;
+    if (!followed_elsewhere || !followed_elsewhere()) co_await follower.follow(context, context.monitor.status());
   }
 }
 

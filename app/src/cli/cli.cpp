@@ -1,5 +1,6 @@
 #include "cli/cli.hpp"
 
+#include "cli/agent_subcommand.hpp"
 #include "cli/catalog_subcommands.hpp"
 #include "cli/codex_subcommand.hpp"
 #include "cli/command_line_app.hpp"
@@ -140,6 +141,10 @@ constexpr Subcommand subcommands[] = {
      "Tintorel, as the window does at start; --check\n"
      "only tells what the release server offers",
      update_subcommand},
+    {"agent", "agent [--stop]",
+     "keep Codex themed without the window (started at\n"
+     "login when the settings ask); --stop ends it",
+     agent_subcommand},
 };
 
 constexpr std::size_t description_column = 32;

@@ -18,7 +18,7 @@ struct PackOptions {
   std::optional<std::string_view> output;
 };
 
-std::optional<PackOptions> parse(std::span<const std::string_view> words) {
+std::optional<PackOptions> parse_pack_options(std::span<const std::string_view> words) {
   std::optional<std::string_view> folder;
   std::optional<std::string_view> output;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -55,7 +55,7 @@ std::string pictures_of(const package::ThemePackageFile& file) {
 }  // namespace
 
 int pack_subcommand(std::span<const std::string_view> words) {
-  const auto options = parse(words);
+  const auto options = parse_pack_options(words);
   if (!options) return usage("pack FOLDER [-o FILE]");
   const auto output = options->output ? std::optional<std::filesystem::path>(*options->output) : std::nullopt;
   const auto packed = pack_theme(std::filesystem::path(options->folder), output);

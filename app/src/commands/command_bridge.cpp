@@ -32,6 +32,8 @@ constexpr Command command_table[] = {
     {"download_theme", download_theme},
     {"install_theme", install_theme},
     {"delete_theme", delete_theme},
+    {"get_background_settings", get_background_settings},
+    {"set_background_settings", set_background_settings},
 };
 
 constexpr std::array<std::string_view, std::size(command_table)> names = [] {

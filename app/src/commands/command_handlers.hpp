@@ -31,5 +31,7 @@ Task<CommandResult> restore_theme(AppContext& context, const Arguments& argument
 Task<CommandResult> try_theme(AppContext& context, const Arguments& arguments);
 Task<CommandResult> stop_try(AppContext& context, const Arguments& arguments);
 Task<CommandResult> has_config_backup(AppContext& context, const Arguments& arguments);
+Task<CommandResult> get_background_settings(AppContext& context, const Arguments& arguments);
+Task<CommandResult> set_background_settings(AppContext& context, const Arguments& arguments);
 
 }  // namespace tintorel::app

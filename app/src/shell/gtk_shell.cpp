@@ -49,7 +49,8 @@ bool GtkShell::display_available() { return gtk_init_check(); }
 int GtkShell::run(std::function<CommandCall()> setup) {
   setup_ = std::move(setup);
   const std::string identifier(app_identifier);
-  // No single-instance guard: every start opens a window of its own.
+  // One window per user is the program's own rule (see SingleInstance), kept with the
+  // agent's: GApplication's would need a session bus.
   application_ = gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE);
   g_signal_connect(application_, "activate", G_CALLBACK(on_activate), this);
   const guint interrupt = g_unix_signal_add(SIGINT, quit, application_);
@@ -120,6 +121,19 @@ WebKitWebView* GtkShell::create_view() {
 
 void GtkShell::emit(std::string_view event, const boost::json::value& payload) {
   events_.push(event, boost::json::serialize(payload));
+}
+
+void GtkShell::present() {
+  g_idle_add(
+      +[](gpointer self) {
+        auto* shell = static_cast<GtkShell*>(self);
+        if (shell->window_open_) {
+          gtk_window_present(shell->window_);
+          log::info(log_targets::program, "another start of Tintorel brought this window forward");
+        }
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void GtkShell::forward_log(std::string_view target, std::string_view level, std::string_view line) {

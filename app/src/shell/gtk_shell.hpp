@@ -42,6 +42,8 @@ class GtkShell final : public Shell {
   // logger's lock: it neither logs nor waits for the GTK thread.
   void forward_log(std::string_view target, std::string_view level, std::string_view line);
   bool has_main_window() const override { return window_open_; }
+  // Brings the window to the front, from any thread; nothing before it opens.
+  void present();
   Result<void> set_background(Colour colour) override;
 
  private:

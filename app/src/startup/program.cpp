@@ -2,8 +2,14 @@
 
 #include "codex_launch/system_codex_launcher.hpp"
 #include "commands/command_bridge.hpp"
+#include "desktop_entries/background_entries.hpp"
 #include "flows/theme_trial.hpp"
+#include "log/log.hpp"
+#include "logging/log_targets.hpp"
+#include "platform/detached_process.hpp"
+#include "platform/executable.hpp"
 #include "shell/gtk_shell.hpp"
+#include "state/single_instance.hpp"
 #include "startup/startup.hpp"
 #include "theme_catalog/builtin_themes_dir.hpp"
 #include "theme_catalog/window_pictures.hpp"
@@ -29,11 +35,35 @@ CommandCall command_call(AppContext& context) {
   };
 }
 
+// With the settings asking for it (they do by default), the agent keeps Codex themed
+// from now on, also once the window has closed: it runs on its own, outliving this
+// process, and the login entry starts it at the next login (written at every start:
+// the program may have moved since).
+void start_agent_if_wanted(AppContext& context, const std::filesystem::path& agent_program) {
+  if (agent_program.empty() || !context.settings.load().keep_themed_when_closed) return;
+  if (auto entry = set_agent_autostart(true, agent_program); !entry) {
+    log::warn(log_targets::program, "login entry of the agent: {}", entry.error());
+  }
+  if (instance_running(context.paths, InstanceRole::agent)) return;
+  // Its records go to the log file; its console to nowhere.
+  auto output = platform::AppendFile::null_device();
+  auto errors = platform::AppendFile::null_device();
+  if (!output || !errors) return;
+  auto started = platform::start_detached(agent_program, {"agent"}, *output, *errors);
+  if (!started) {
+    log::warn(log_targets::program, "starting the agent: {}", started.error());
+    return;
+  }
+  log::info(log_targets::program, "agent started (pid {}) to keep Codex themed once the window closes", *started);
+}
+
 }  // namespace
 
 int run_program() {
   SystemLinkOpener links;
-  return run_program(WindowOptions{.page = product_page_assets(), .links = links});
+  const auto program = platform::executable_file();
+  return run_program(
+      WindowOptions{.page = product_page_assets(), .links = links, .agent_program = program.value_or("")});
 }
 
 int run_program(WindowOptions window) {
@@ -48,6 +78,18 @@ int run_program(WindowOptions window) {
   // The shell with its services: the link opener of `window` and the log records' way
   // to the page. The update flow starts with the background work.
   GtkShell shell(window);
+  auto instance = SingleInstance::claim(runtime, paths, InstanceRole::window, [&shell](std::string_view request) {
+    if (request == present_request) shell.present();
+  });
+  if (instance && !*instance) {
+    if (auto asked = ask_instance(paths, InstanceRole::window, present_request); !asked) {
+      std::cerr << "tintorel: Tintorel is already open, but its window did not answer: " << asked.error() << '\n';
+      return 1;
+    }
+    std::cout << "Tintorel is already open: its window was brought forward.\n";
+    return 0;
+  }
+  if (!instance) log::warn(log_targets::program, "one window per user: {}", instance.error());
   logging.page_sink->attach([&shell](std::string_view target, std::string_view level, std::string_view line) {
     shell.forward_log(target, level, line);
   });
@@ -59,7 +101,9 @@ int run_program(WindowOptions window) {
       const CatalogLibrary library{context.paths, context.settings, builtin_themes_dir(), context.summaries};
       return window_picture(library, path);
     });
-    start_background_work(*context, update_settings());
+    start_agent_if_wanted(*context, window.agent_program);
+    start_background_work(*context, update_settings(),
+                          [&paths = context->paths] { return instance_running(paths, InstanceRole::agent); });
     return command_call(*context);
   });
   // A theme being tried goes out of Codex's pages with the window.

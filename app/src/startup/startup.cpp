@@ -12,10 +12,10 @@
 namespace tintorel::app {
 namespace {
 
-Task<void> background_work(AppContext& context, UpdateSettings update) {
+Task<void> background_work(AppContext& context, UpdateSettings update, std::function<bool()> followed_elsewhere) {
   http::Progress no_bar;
   co_await run_update_flow(context.runtime, std::move(update), std::move(no_bar));
-  co_await run_status_monitor(context);
+  co_await run_status_monitor(context, std::move(followed_elsewhere));
 }
 
 }  // namespace
@@ -32,8 +32,10 @@ std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLaunc
   return context;
 }
 
-void start_background_work(AppContext& context, UpdateSettings update) {
-  boost::asio::co_spawn(context.runtime.executor(), background_work(context, std::move(update)), boost::asio::detached);
+void start_background_work(AppContext& context, UpdateSettings update, std::function<bool()> followed_elsewhere) {
+  boost::asio::co_spawn(context.runtime.executor(),
+                        background_work(context, std::move(update), std::move(followed_elsewhere)),
+                        boost::asio::detached);
 }
 
 }  // namespace tintorel::app

@@ -4,6 +4,7 @@
 #include "logging/logging_setup.hpp"
 #include "update/update_settings.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace tintorel::app {
@@ -15,7 +16,9 @@ std::unique_ptr<AppContext> run_setup(Runtime& runtime, Shell& shell, CodexLaunc
                                       const LoggingSetup& logging);
 
 // Spawns the one background task: the update flow with `update` to its end, then the
-// status monitor for the rest of the process. The command line does not call this.
-void start_background_work(AppContext& context, UpdateSettings update);
+// status monitor for the rest of the process, whose theme follower rests while
+// `followed_elsewhere` (if given) says another process follows. The command line does
+// not call this.
+void start_background_work(AppContext& context, UpdateSettings update, std::function<bool()> followed_elsewhere = {});
 
 }  // namespace tintorel::app

@@ -36,6 +36,13 @@ class CdpMonitorState {
   void set_status(CdpServerStatus status) {
     std::lock_guard lock(status_mutex_);
     status_ = std::move(status);
+    ++statuses_;
+  }
+
+  // How many statuses were set: a reader tells by it whether a newer probe came.
+  std::uint64_t statuses() const {
+    std::lock_guard lock(status_mutex_);
+    return statuses_;
   }
 
  private:
@@ -43,6 +50,7 @@ class CdpMonitorState {
   std::uint16_t port_;
   mutable std::mutex status_mutex_;
   CdpServerStatus status_;
+  std::uint64_t statuses_ = 0;
 };
 
 }  // namespace tintorel::app

@@ -13,12 +13,14 @@ std::optional<EarlyScriptRegistry::Entry> EarlyScriptRegistry::take(const std::s
   if (found == entries_.end()) return std::nullopt;
   Entry entry = std::move(found->second);
   entries_.erase(found);
+  ++version_;
   return entry;
 }
 
 EarlyScriptRegistry::Entries EarlyScriptRegistry::replace(Entries entries) {
   std::lock_guard lock(mutex_);
   std::swap(entries_, entries);
+  ++version_;
   return entries;
 }
 
@@ -29,6 +31,7 @@ EarlyScriptRegistry::Entries EarlyScriptRegistry::add(Entries entries) {
     if (auto old = entries_.extract(target_id)) displaced.insert(std::move(old));
     entries_.emplace(target_id, std::move(entry));
   }
+  ++version_;
   return displaced;
 }
 
@@ -40,6 +43,11 @@ std::vector<std::string> EarlyScriptRegistry::target_ids() {
   std::vector<std::string> ids;
   for (const auto& [id, entry] : entries_) ids.push_back(id);
   return ids;
+}
+
+std::uint64_t EarlyScriptRegistry::version() {
+  std::lock_guard lock(mutex_);
+  return version_;
 }
 
 }  // namespace tintorel::inject

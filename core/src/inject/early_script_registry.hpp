@@ -2,6 +2,7 @@
 
 #include "cdp/session.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,12 +43,16 @@ class EarlyScriptRegistry {
   Entries take_all();
   // The targets with a live held session.
   std::vector<std::string> target_ids();
+  // Counts the calls that put entries in or took them out (not the dropping of ended
+  // ones): whoever remembers it can tell whether someone else changed the registry since.
+  std::uint64_t version();
 
  private:
   void drop_ended();  // with mutex_ held
 
   std::mutex mutex_;
   Entries entries_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace tintorel::inject

@@ -46,9 +46,7 @@ Result<void> start_logged(std::uint16_t port, const std::filesystem::path& execu
   auto errors = output->duplicate();
   if (!errors) return std::unexpected("clone launch log: " + errors.error());
   output->write(launch_header(port, executable));
-  const std::vector<std::string> switches = {"--remote-debugging-address=127.0.0.1",
-                                             fmt::format("--remote-debugging-port={}", port)};
-  const auto started = platform::start_detached(executable, switches, *output, *errors);
+  const auto started = platform::start_detached(executable, codex_cdp_switches(port), *output, *errors);
   if (!started) {
     return std::unexpected(fmt::format("failed to launch ChatGPT ({}): {}", executable.string(), started.error()));
   }
@@ -99,6 +97,10 @@ Task<Result<std::string>> launch_codex(Runtime& runtime, std::uint16_t port,
   }
   co_await sleep_for(ready_settle_time);
   co_return fmt::format("Launched ChatGPT with --remote-debugging-port={}", port);
+}
+
+std::vector<std::string> codex_cdp_switches(std::uint16_t port) {
+  return {"--remote-debugging-address=127.0.0.1", fmt::format("--remote-debugging-port={}", port)};
 }
 
 }  // namespace tintorel::launch

@@ -11,8 +11,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tintorel::launch {
+
+// The switches Codex is started with for its DevTools endpoint on `port`.
+std::vector<std::string> codex_cdp_switches(std::uint16_t port);
 
 // Finds Codex and starts it with
 //   --remote-debugging-address=127.0.0.1 --remote-debugging-port={port}

@@ -5,6 +5,7 @@
 #include "log_capture.hpp"
 #include "recording_shell.hpp"
 #include "run_task.hpp"
+#include "scoped_env.hpp"
 #include "temp_dir.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -45,7 +46,8 @@ TEST_F(CommandBridgeTest, AnswersExactlyItsNames) {
                        "retrieve_local_theme_list", "fetch_remote_theme_catalog", "resolve_cached_image", "cdp_status",
                        "run_diagnostics",
                        "set_window_appearance", "get_cdp_port", "set_cdp_port", "apply_theme", "restore_theme",
-                       "try_theme", "stop_try", "has_config_backup", "download_theme", "install_theme", "delete_theme"}));
+                       "try_theme", "stop_try", "has_config_backup", "download_theme", "install_theme", "delete_theme",
+                       "get_background_settings", "set_background_settings"}));
   const auto unknown = call("applyTheme");
   ASSERT_FALSE(unknown);
   EXPECT_EQ(unknown.error().kind, CommandError::Kind::refused);
@@ -80,6 +82,8 @@ TEST_F(CommandBridgeTest, RefusesMissingAndMistypedArgumentsBeforeAnySideEffect)
       {"set_cdp_port", R"({"Port":2048})", "missing argument `port` for command `set_cdp_port`"},
       {"set_window_appearance", R"({"dark":1})", "invalid argument `dark` for command `set_window_appearance`: invalid type: integer `1`, expected a boolean"},
       {"get_cdp_port", "[]", "the arguments of command `get_cdp_port` must be a JSON object"},
+      {"set_background_settings", R"({"keep_themed_when_closed":"no"})", "invalid argument `keep_themed_when_closed` for command `set_background_settings`: invalid type: string \"no\", expected a boolean"},
+      {"set_background_settings", R"({"start_codex_themed":true,"restart_codex_to_apply":1})", "invalid argument `restart_codex_to_apply` for command `set_background_settings`: invalid type: integer `1`, expected a boolean"},
   };
   for (const auto& c : cases) {
     const auto result = call(c.command, c.arguments);
@@ -89,6 +93,33 @@ TEST_F(CommandBridgeTest, RefusesMissingAndMistypedArgumentsBeforeAnySideEffect)
   }
   EXPECT_TRUE(launcher.requested_ports().empty());
   EXPECT_FALSE(std::filesystem::exists(root / "app-data/settings.json"));
+}
+
+// Each setting of the background mode is saved only once the system has what it says:
+// the login entry follows "keep themed", the menu entry needs a Codex to start.
+TEST_F(CommandBridgeTest, BackgroundSettingsChangeTheirEntriesAndThenTheRecord) {
+  testing::ScopedEnv env({{"XDG_CONFIG_HOME", (root / "config").string()},
+                          {"XDG_DATA_HOME", (root / "data").string()},
+                          {"TINTOREL_CODEX_EXE", (root / "no-codex").string()},
+                          {"PATH", (root / "bin").string()}});
+  const auto autostart = root / "config/autostart/com.tintorel.mivo.agent.desktop";
+  EXPECT_EQ(call("get_background_settings").value(),
+            boost::json::parse(R"({"keepThemedWhenClosed":true,"startCodexThemed":false,"restartCodexToApply":false})"));
+
+  EXPECT_EQ(call("set_background_settings", R"({"keep_themed_when_closed":true,"restart_codex_to_apply":true})").value(),
+            boost::json::parse(R"({"keepThemedWhenClosed":true,"startCodexThemed":false,"restartCodexToApply":true})"));
+  EXPECT_TRUE(std::filesystem::exists(autostart));
+  EXPECT_EQ(call("set_background_settings", R"({"keep_themed_when_closed":false})").value().at("keepThemedWhenClosed"),
+            false);
+  EXPECT_FALSE(std::filesystem::exists(autostart));
+
+  const auto no_codex = call("set_background_settings", R"({"start_codex_themed":true})");
+  ASSERT_FALSE(no_codex);
+  EXPECT_EQ(no_codex.error().kind, CommandError::Kind::failed);
+  EXPECT_THAT(no_codex.error().text, HasSubstr("Codex/ChatGPT app not found"));
+  EXPECT_FALSE(context.settings.load().start_codex_themed);
+  EXPECT_FALSE(std::filesystem::exists(root / "data/applications"));
+  EXPECT_EQ(context.settings.load().restart_codex_to_apply, true);
 }
 
 TEST_F(CommandBridgeTest, SetCdpPortSavesPutsInForceAndToleratesAFailedLaunch) {

@@ -35,6 +35,10 @@ TEST_F(SettingsTest, ReadsStrictlyAndFallsBackToDefaultsOnAnyFault) {
       {R"({"cdpPort": 2000})", {2000, std::nullopt}},
       {R"({"cdpPort": 80, "appliedThemeId": "kept"})", {9335, "kept"}},
       {R"({"cdpPort": 0})", {9335, std::nullopt}},
+      {R"({"cdpPort": 2000, "keepThemedWhenClosed": false, "startCodexThemed": true, "restartCodexToApply": true})",
+       {2000, std::nullopt, false, true, true}},
+      {R"({"cdpPort": 2000, "keepThemedWhenClosed": null})", {2000, std::nullopt}},
+      {R"({"cdpPort": 2000, "startCodexThemed": "yes"})", defaults},
       {R"({"appliedThemeId": "sunset"})", defaults},
       {R"({"cdpPort": 9444} {"cdpPort": 9555})", defaults},
       {R"({"cdpPort": 70000})", defaults},
@@ -55,11 +59,15 @@ TEST_F(SettingsTest, ReadsStrictlyAndFallsBackToDefaultsOnAnyFault) {
 
 TEST_F(SettingsTest, SavesPrettyJsonInKeyOrderThroughARename) {
   ASSERT_TRUE(store.save({9335, std::nullopt}));
-  EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 9335,\n  \"appliedThemeId\": null\n}");
+  EXPECT_EQ(read_file(file),
+            "{\n  \"cdpPort\": 9335,\n  \"appliedThemeId\": null,\n  \"keepThemedWhenClosed\": true,\n"
+            "  \"startCodexThemed\": false,\n  \"restartCodexToApply\": false\n}");
 
-  ASSERT_TRUE(store.save({1024, "neon \"night\""}));
-  EXPECT_EQ(read_file(file), "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": \"neon \\\"night\\\"\"\n}");
-  EXPECT_EQ(store.load(), (AppSettings{1024, "neon \"night\""}));
+  ASSERT_TRUE(store.save({1024, "neon \"night\"", false, true, true}));
+  EXPECT_EQ(read_file(file),
+            "{\n  \"cdpPort\": 1024,\n  \"appliedThemeId\": \"neon \\\"night\\\"\",\n  \"keepThemedWhenClosed\": false,\n"
+            "  \"startCodexThemed\": true,\n  \"restartCodexToApply\": true\n}");
+  EXPECT_EQ(store.load(), (AppSettings{1024, "neon \"night\"", false, true, true}));
 
   // A save replaces the file through a rename: a second name of the old file keeps its
   // text, where a write in place would change it (and a crash would leave half a file).

@@ -1,0 +1,46 @@
+#include "desktop_entries/background_entries.hpp"
+
+#include "desktop_entries/desktop_entry.hpp"
+#include "launch/launch_codex.hpp"
+#include "platform/folders.hpp"
+#include "state/app_identity.hpp"
+
+#include <fmt/format.h>
+
+namespace tintorel::app {
+
+Result<std::filesystem::path> agent_autostart_file() {
+  const auto config = platform::roaming_data_dir();
+  if (!config) return std::unexpected(config.error());
+  return *config / "autostart" / fmt::format("{}.agent.desktop", app_identifier);
+}
+
+Result<std::filesystem::path> themed_launcher_file() {
+  const auto data = platform::local_data_dir();
+  if (!data) return std::unexpected(data.error());
+  return *data / "applications" / fmt::format("{}.codex-themed.desktop", app_identifier);
+}
+
+Result<void> set_agent_autostart(bool wanted, const std::filesystem::path& program) {
+  const auto file = agent_autostart_file();
+  if (!file) return std::unexpected(file.error());
+  if (!wanted) return remove_desktop_entry(*file);
+  return write_desktop_entry(*file, DesktopEntry{.name = "Tintorel agent",
+                                                 .comment = "Keeps Codex themed while Tintorel's window is closed",
+                                                 .program = program,
+                                                 .arguments = {"agent"},
+                                                 .in_menus = false});
+}
+
+Result<void> set_themed_launcher(bool wanted, const std::filesystem::path& codex, std::uint16_t port) {
+  const auto file = themed_launcher_file();
+  if (!file) return std::unexpected(file.error());
+  if (!wanted) return remove_desktop_entry(*file);
+  return write_desktop_entry(*file, DesktopEntry{.name = "Codex (themed)",
+                                                 .comment = "Codex with the theme applied in Tintorel",
+                                                 .program = codex,
+                                                 .arguments = launch::codex_cdp_switches(port),
+                                                 .in_menus = true});
+}
+
+}  // namespace tintorel::app
