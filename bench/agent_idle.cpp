@@ -7,6 +7,7 @@
 #include "eventually.hpp"
 #include "scoped_env.hpp"
 #include "temp_dir.hpp"
+#include "tintorel_binary.hpp"
 #include "unused_port.hpp"
 
 #include <benchmark/benchmark.h>
@@ -56,12 +57,7 @@ void measure(benchmark::State& state, bool with_codex) {
   const std::chrono::seconds period(configured != nullptr ? std::atoi(configured) : 30);
   for (auto _ : state) {
     testing::TempDir home;
-    testing::ScopedEnv env({{"HOME", home.path().string()},
-                            {"XDG_CONFIG_HOME", (home / "config").string()},
-                            {"XDG_DATA_HOME", (home / "data").string()},
-                            {"XDG_STATE_HOME", (home / "state").string()},
-                            {"TINTOREL_LOG", "info"},
-                            {"TINTOREL_CODEX_EXE", ""}});
+    testing::ScopedEnv env(testing::ScopedEnv::setting(testing::TintorelBinary(home).environment({{"TINTOREL_LOG", "info"}})));
     std::optional<testing::CodexStandin> standin;
     if (with_codex) standin.emplace(2);
     const std::uint16_t port = standin ? standin->port() : testing::unused_port();

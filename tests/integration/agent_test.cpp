@@ -97,13 +97,7 @@ class AgentTest : public ::testing::Test {
 
   testing::TempDir home;
   const testing::TintorelBinary tintorel{home};
-  testing::ScopedEnv env{{{"HOME", home.path().string()},
-                          {"XDG_CONFIG_HOME", (home / "config").string()},
-                          {"XDG_DATA_HOME", (home / "data").string()},
-                          {"XDG_STATE_HOME", (home / "state").string()},
-                          {"TINTOREL_LOG", "info"},
-                          {"TINTOREL_CODEX_EXE", ""},
-                          {"ASAN_OPTIONS", without_leak_checks()}}};
+  testing::ScopedEnv env{testing::ScopedEnv::setting(tintorel.environment({{"TINTOREL_LOG", "info"}, {"ASAN_OPTIONS", without_leak_checks()}}))};
   Runtime runtime;
 };
 

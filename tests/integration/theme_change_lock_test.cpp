@@ -46,12 +46,7 @@ class ThemeChangeLockTest : public ::testing::Test {
 TEST_F(ThemeChangeLockTest, ACommandLineRestoreWaitsForTheProcessThatHoldsIt) {
   testing::TempDir home;
   const testing::TintorelBinary tintorel(home);
-  testing::ScopedEnv env({{"HOME", home.path().string()},
-                          {"XDG_CONFIG_HOME", (home / "config").string()},
-                          {"XDG_DATA_HOME", (home / "data").string()},
-                          {"XDG_STATE_HOME", (home / "state").string()},
-                          {"TINTOREL_LOG", "info"},
-                          {"TINTOREL_CODEX_EXE", ""}});
+  testing::ScopedEnv env(testing::ScopedEnv::setting(tintorel.environment({{"TINTOREL_LOG", "info"}})));
   testing::RecordingShell shell;
   testing::ScriptedLauncher launcher{std::string("unused")};
   AppContext context{runtime, shell, launcher, AppPaths::from_system(), default_cdp_port};

@@ -21,6 +21,10 @@ class ScopedEnv {
   ~ScopedEnv() {
     for (const auto& [name, value] : saved_) set(name, value);
   }
+  // The same for a set of values to set, e.g. a TintorelBinary's environment.
+  static ScopedEnv setting(const std::map<std::string, std::string>& values) {
+    return ScopedEnv(std::map<std::string, std::optional<std::string>>(values.begin(), values.end()));
+  }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 

@@ -29,9 +29,12 @@ class TintorelBinary {
   std::filesystem::path local_data() const { return home_ / "data/com.tintorel.mivo"; }
   std::filesystem::path logs() const { return home_ / "state/com.tintorel.mivo/logs"; }
 
+  // `env` with the per-user folders inside home, no Codex named and the log filter
+  // unset, unless given: what every run gets, and what a test sets for code it runs
+  // itself (through ScopedEnv).
+  std::map<std::string, std::string> environment(std::map<std::string, std::string> env = {}) const;
+
  private:
-  // `env` with the per-user folders inside home and the log filter unset, unless given.
-  std::map<std::string, std::string> environment(std::map<std::string, std::string> env) const;
 
   std::filesystem::path home_;
   std::filesystem::path program_;
