@@ -12,17 +12,21 @@
 
 namespace tintorel::bench {
 
-inline std::string base64_of_random_bytes(std::size_t size) {
-  std::string bytes(size, '\0');
-  RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(size));
-  std::string text(4 * ((size + 2) / 3), '\0');
+inline std::string base64_of(const std::string& bytes) {
+  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
   EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                  static_cast<int>(size));
+                  static_cast<int>(bytes.size()));
   return text;
 }
 
-// Theme "theme-{index}" at version 1; no picture when `picture_bytes` is 0.
-inline std::string package_text(int index, std::size_t picture_bytes) {
+inline std::string base64_of_random_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(size));
+  return base64_of(bytes);
+}
+
+// Theme "theme-{index}" at version 1 with this hero picture (Base64); none when empty.
+inline std::string package_text_with_hero(int index, std::string hero_base64) {
   boost::json::object package{
       {"format", "tintorel"},
       {"schemaVersion", 1},
@@ -31,10 +35,15 @@ inline std::string package_text(int index, std::size_t picture_bytes) {
        {{"codex", {{"css", "main.main-surface{background:var(--tintorel-surface)}"},
                    {"options", {{"baseTheme", {{"accent", "#336699"}, {"surface", "#F0F4F8"}, {"ink", "#102030"}}}}}}}}},
   };
-  if (picture_bytes > 0) {
-    package["assets"] = {{"images", {{"hero", {{"filename", "hero.png"}, {"base64", base64_of_random_bytes(picture_bytes)}}}}}};
+  if (!hero_base64.empty()) {
+    package["assets"] = {{"images", {{"hero", {{"filename", "hero.png"}, {"base64", std::move(hero_base64)}}}}}};
   }
   return boost::json::serialize(package);
+}
+
+// The same with `picture_bytes` random bytes as the picture (no picture when 0).
+inline std::string package_text(int index, std::size_t picture_bytes) {
+  return package_text_with_hero(index, picture_bytes > 0 ? base64_of_random_bytes(picture_bytes) : std::string());
 }
 
 }  // namespace tintorel::bench

@@ -87,6 +87,7 @@ benchmark_smoke_run() {
   build/release/bench/library_listing --benchmark_filter='read_floor|cold_listing' --benchmark_min_time=0.05
   (cd app-ui && TINTOREL_BENCH_ROUNDS=1 npm run bench)
   TINTOREL_BENCH_ROUNDS=1 xvfb-run -a -n "$display_base" build/release/bench/window_startup
+  TINTOREL_BENCH_ROUNDS=1 xvfb-run -a -n "$display_base" build/release/bench/library_page
 }
 
 # One clang tree with AddressSanitizer + UndefinedBehaviorSanitizer serves the whole

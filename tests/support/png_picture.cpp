@@ -3,6 +3,7 @@
 #include <boost/crc.hpp>
 
 #include <algorithm>
+#include <random>
 
 namespace tintorel::testing {
 namespace {
@@ -44,19 +45,38 @@ std::string stored_zlib(const std::string& bytes) {
   return out;
 }
 
-}  // namespace
-
-std::string png_picture(std::uint32_t width, std::uint32_t height) {
+// The PNG of `pixels` (rows, each after its filter byte) of the given size, bit depth
+// and colour type.
+std::string png_of(std::uint32_t width, std::uint32_t height, char bit_depth, char colour_type,
+                   const std::string& pixels) {
   std::string header;
   append_u32(header, width);
   append_u32(header, height);
-  header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit per pixel, grey, no interlace
-  const std::size_t row = 1 + (width + 7) / 8;        // the filter byte, then the pixels
+  header += bit_depth;
+  header += colour_type;
+  header += std::string(3, '\0');  // deflate, adaptive filtering, no interlace
   std::string out("\x89PNG\r\n\x1a\n", 8);
   append_chunk(out, "IHDR", header);
-  append_chunk(out, "IDAT", stored_zlib(std::string(row * height, '\0')));
+  append_chunk(out, "IDAT", stored_zlib(pixels));
   append_chunk(out, "IEND", "");
   return out;
+}
+
+}  // namespace
+
+std::string png_picture(std::uint32_t width, std::uint32_t height) {
+  const std::size_t row = 1 + (width + 7) / 8;  // the filter byte, then the pixels
+  return png_of(width, height, 1, 0, std::string(row * height, '\0'));
+}
+
+std::string png_noise_picture(std::uint32_t width, std::uint32_t height) {
+  const std::size_t row = 1 + std::size_t{3} * width;
+  std::string pixels(row * height, '\0');
+  std::mt19937 random(width * 7919 + height);
+  for (std::size_t at = 0; at < pixels.size(); ++at) {
+    if (at % row != 0) pixels[at] = static_cast<char>(random() & 0xFF);  // each row's filter byte stays 0
+  }
+  return png_of(width, height, 8, 2, pixels);
 }
 
 }  // namespace tintorel::testing

@@ -9,4 +9,8 @@ namespace tintorel::testing {
 // compression, so any size is quick to make).
 std::string png_picture(std::uint32_t width, std::uint32_t height);
 
+// A valid PNG picture of random colours, 8-bit RGB stored without compression: three
+// bytes a pixel, like a photograph that does not compress.
+std::string png_noise_picture(std::uint32_t width, std::uint32_t height);
+
 }  // namespace tintorel::testing

@@ -22,6 +22,13 @@ using boost::asio::ip::tcp;
 
 }  // namespace
 
+std::string press(const std::string& name) {
+  return "const find = () => [...document.querySelectorAll('button')].find("
+         "(b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === '" + name + "' && !b.disabled);"
+         "while (!find()) await new Promise((wake) => setTimeout(wake, 50));"
+         "find().click(); return true;";
+}
+
 WebDriver::WebDriver(const std::string& program, const std::vector<std::string>& arguments,
                      const std::filesystem::path& log)
     : port_(unused_port()), driver_({"WebKitWebDriver", "--port=" + std::to_string(port_)}, log) {

@@ -38,4 +38,9 @@ class WebDriver {
   std::string session_;
 };
 
+// A script for WebDriver::run that presses the button with this accessible name (its
+// aria-label, else its text) once it is there and enabled: WebKitGTK's driver cannot
+// click ("unsupported operation").
+std::string press(const std::string& name);
+
 }  // namespace tintorel::testing

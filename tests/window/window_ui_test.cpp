@@ -26,15 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using tintorel::testing::eventually;
-
-// WebKitGTK's driver cannot click ("unsupported operation"): the page presses the button
-// with this accessible name once it is there and enabled.
-std::string press(const std::string& name) {
-  return "const find = () => [...document.querySelectorAll('button')].find("
-         "(b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === '" + name + "' && !b.disabled);"
-         "while (!find()) await new Promise((wake) => setTimeout(wake, 50));"
-         "find().click(); return true;";
-}
+using tintorel::testing::press;
 
 // The progress panel's state once the work it shows has ended: "done" or "failed", and
 // what the panel says.
