@@ -17,7 +17,6 @@ std::string system_reason(int error) { return std::generic_category().message(er
 
 }  // namespace
 
-
 Result<void> check_editable_config(const std::filesystem::path& config_path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(config_path, error)) {
