@@ -37,6 +37,12 @@ class Scanner {
     const std::string_view text = scan_.text;
     std::size_t start = 0;
     while (start < text.size()) {
+      if (!settings_matter()) {
+        const auto skimmed = reader_.skim_to_header(text, start);
+        scan_.line_breaks_change |= skimmed.carriage_return || (skimmed.next_header == text.size() && !text.ends_with('\n'));
+        start = skimmed.next_header;
+        if (start == text.size()) break;
+      }
       const std::size_t newline = text.find('\n', start);
       const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
       std::string_view line = text.substr(start, std::min(newline, text.size()) - start);
@@ -57,11 +63,13 @@ class Scanner {
   // The statement whose range grows while lines continue its value.
   enum class Open { none, misplaced, appearance_theme };
 
+  // Only the settings above the first table and in [desktop] matter; the lines of
+  // other tables are skimmed for the next header.
+  bool settings_matter() const { return table_ == ConfigTable::none || table_ == ConfigTable::desktop; }
+
   void read_line(std::string_view line, std::size_t start, std::size_t next) {
-    // Only the settings above the first table and in [desktop] matter.
-    const bool settings_matter = table_ == ConfigTable::none || table_ == ConfigTable::desktop;
     const std::string_view read_text = start == 0 ? without_byte_order_mark(line) : line;
-    const TomlLine read = settings_matter ? reader_.read(read_text) : reader_.skim(read_text);
+    const TomlLine read = settings_matter() ? reader_.read(read_text) : reader_.skim(read_text);
     if (read.kind == TomlLine::Kind::continuation) {
       if (open_ == Open::misplaced) scan_.misplaced.back().end = next;
       if (open_ == Open::appearance_theme) scan_.appearance_theme->end = next;

@@ -27,6 +27,14 @@ bool only_desktop_body_edited(const ConfigScan& scan, std::string_view body, std
   return scan.text.substr(old_body.begin, old_body.end - old_body.begin) == body;
 }
 
+// Where the edit of the scanned text is a single splice, the text read is written back
+// as it is around it: no line is rewritten, nothing removed above or after the tables,
+// and at most one [desktop] table.
+bool edits_desktop_body_alone(const ConfigScan& scan, std::string_view tail) {
+  return !scan.line_breaks_change && scan.untrimmed_headers.empty() && scan.misplaced.empty() && tail.empty() &&
+         (scan.tables.empty() || (scan.tables.size() == 1 && scan.tables.front().table == ConfigTable::desktop));
+}
+
 }  // namespace
 
 Result<void> check_desktop_edit(const ConfigScan& scan) {
@@ -113,6 +121,24 @@ EditedConfig edited_config(const ConfigScan& scan, std::string_view body, std::s
   });
   const bool changed = !only_desktop_body_edited(scan, body, tail) && edited != text;
   return EditedConfig{.text = std::move(edited), .changed = changed};
+}
+
+bool edit_config(std::string& text, const ConfigScan& scan, std::string_view body, std::string_view tail) {
+  if (!edits_desktop_body_alone(scan, tail)) {
+    EditedConfig edited = edited_config(scan, body, tail);
+    text = std::move(edited.text);
+    return edited.changed;
+  }
+  if (scan.tables.empty()) {
+    constexpr std::string_view added_header = "\n\n[desktop]\n";
+    text.resize(text::trim_trailing_whitespace(text).size());
+    text.append(text.empty() ? added_header.substr(2) : added_header).append(body);
+    return true;
+  }
+  const TextRange old_body = scan.tables.front().body;
+  if (std::string_view(text).substr(old_body.begin, old_body.end - old_body.begin) == body) return false;
+  text.replace(old_body.begin, old_body.end - old_body.begin, body);
+  return true;
 }
 
 std::string without_setting(std::string_view body, std::string_view key) {

@@ -36,6 +36,11 @@ struct EditedConfig {
 // as its body (or one added at the end), and `tail` after it all. Written once, from
 // slices of the text read.
 EditedConfig edited_config(const ConfigScan& scan, std::string_view body, std::string_view tail);
+// The same edit made to `text`, the buffer `scan` was made of (which it leaves stale),
+// and whether it changed. When only the body of the one [desktop] table changes or a
+// table is added at the end, the rest of the text stays where it is; the change is
+// then told from the edit itself.
+bool edit_config(std::string& text, const ConfigScan& scan, std::string_view body, std::string_view tail);
 
 // `body` without the statements that set `key` (also dotted, quoted or indented).
 std::string without_setting(std::string_view body, std::string_view key);

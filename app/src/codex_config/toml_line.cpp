@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TINTOREL_TOML_SSE2 1
+#endif
 
 namespace tintorel::app {
 namespace {
@@ -22,6 +29,24 @@ constexpr ByteSet byte_set(std::string_view members) {
 
 // The characters scanning a value stops at.
 constexpr ByteSet value_specials = byte_set("#\"'[]{}");
+
+// The first index from `i` on that holds one of `chars`, or the end; 16 bytes at a
+// time where the processor can compare them at once.
+template <char... chars>
+std::size_t find_any(std::string_view text, std::size_t i) {
+#ifdef TINTOREL_TOML_SSE2
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(chars)))), ...);
+    if (const int mask = _mm_movemask_epi8(hits); mask != 0) return i + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (((text[i] == chars) || ...)) return i;
+  }
+  return text.size();
+}
 
 // The first index from `i` on that holds one of `specials`, or the end.
 std::size_t skip_plain(std::string_view text, std::size_t i, const ByteSet& specials) {
@@ -64,6 +89,11 @@ std::size_t quote_run(std::string_view text, std::size_t i, char quote) {
   std::size_t end = i;
   while (end < text.size() && text[end] == quote) ++end;
   return end - i;
+}
+
+// Whether three of `quote` begin at `i`.
+bool triple_at(std::string_view text, std::size_t i, char quote) {
+  return i + 2 < text.size() && text[i] == quote && text[i + 1] == quote && text[i + 2] == quote;
 }
 
 struct KeyPath {
@@ -167,6 +197,99 @@ TomlLine TomlLineReader::skim(std::string_view line) {
   if (line[start] == '[') return read_header(line, start);
   scan(line.substr(start));
   return TomlLine{};
+}
+
+TomlLineReader::Skimmed TomlLineReader::skim_to_header(std::string_view text, std::size_t from) {
+  Skimmed skimmed;
+  std::size_t start = from;
+  while (start < text.size()) {
+    if (!inside_value()) {
+      const std::size_t first = skip_blanks(text, start);
+      if (first < text.size() && text[first] == '[') break;
+    }
+    const std::size_t line_break = follow_to_line_break(text, start);
+    if (line_break >= text.size()) return Skimmed{.next_header = text.size(), .carriage_return = skimmed.carriage_return};
+    skimmed.carriage_return |= line_break > start && text[line_break - 1] == '\r';
+    start = line_break + 1;
+  }
+  skimmed.next_header = start;
+  return skimmed;
+}
+
+// Follows the line of `text` that goes on at `i` as `scan` follows it, the line break
+// being the line's end (a "\r" before it changes nothing scan sees); gives where its
+// line break is, or the end of the text.
+std::size_t TomlLineReader::follow_to_line_break(std::string_view text, std::size_t i) {
+  const auto escape = [&](std::size_t at) { return at + 1 < text.size() && text[at + 1] == '\n' ? at + 1 : at + 2; };
+  while (i < text.size()) {
+    if (inside_ == Inside::basic_string) {
+      i = find_any<'"', '\\', '\n'>(text, i);
+      if (i >= text.size() || text[i] == '\n') return i;
+      if (text[i] == '\\') {
+        i = escape(i);
+      } else if (triple_at(text, i, '"')) {
+        i += quote_run(text, i, '"');
+        inside_ = Inside::value;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    if (inside_ == Inside::literal_string) {
+      i = find_any<'\'', '\n'>(text, i);
+      if (i >= text.size() || text[i] == '\n') return i;
+      if (triple_at(text, i, '\'')) {
+        i += quote_run(text, i, '\'');
+        inside_ = Inside::value;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    i = find_any<'#', '"', '\'', '[', ']', '{', '}', '\n'>(text, i);
+    if (i >= text.size()) return i;
+    switch (text[i]) {
+      case '\n':
+        return i;
+      case '#': {
+        const void* line_break = std::memchr(text.data() + i, '\n', text.size() - i);
+        return line_break == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(line_break) - text.data());
+      }
+      case '"':
+        if (triple_at(text, i, '"')) {
+          inside_ = Inside::basic_string;
+          i += basic_delimiter.size();
+          break;
+        }
+        for (++i;;) {  // a string that ends on its line, or with it
+          i = find_any<'"', '\\', '\n'>(text, i);
+          if (i >= text.size() || text[i] == '\n') return i;
+          if (text[i] == '"') break;
+          i = escape(i);
+        }
+        ++i;
+        break;
+      case '\'':
+        if (triple_at(text, i, '\'')) {
+          inside_ = Inside::literal_string;
+          i += literal_delimiter.size();
+          break;
+        }
+        i = find_any<'\'', '\n'>(text, i + 1);
+        if (i >= text.size() || text[i] == '\n') return i;
+        ++i;
+        break;
+      case '[':
+      case '{':
+        ++depth_;
+        ++i;
+        break;
+      default:  // ] and }
+        if (depth_ > 0) --depth_;
+        ++i;
+    }
+  }
+  return text.size();
 }
 
 // Follows strings, comments and brackets through `text` so that the next line is

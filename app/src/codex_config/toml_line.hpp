@@ -35,6 +35,15 @@ class TomlLineReader {
   TomlLine read(std::string_view line);
   // Reads a line as `read` does where settings do not matter: a setting is told as other.
   TomlLine skim(std::string_view line);
+  // Reads the lines of `text` from `from` (where a line begins) as `skim` does, up to
+  // the first that is a header; gives where that line begins (or the end of the text)
+  // and whether a line read ends in "\r" before its line break. One pass over the
+  // bytes, for the bulk of a config where nothing but the next header matters.
+  struct Skimmed {
+    std::size_t next_header = 0;
+    bool carriage_return = false;
+  };
+  Skimmed skim_to_header(std::string_view text, std::size_t from);
   // Whether the lines read so far leave a multi-line string or array open.
   bool inside_value() const { return inside_ != Inside::value || depth_ > 0; }
 
@@ -42,6 +51,7 @@ class TomlLineReader {
   enum class Inside { value, basic_string, literal_string };
 
   void scan(std::string_view text);
+  std::size_t follow_to_line_break(std::string_view text, std::size_t i);
 
   Inside inside_ = Inside::value;
   int depth_ = 0;  // open [ and { of a value

@@ -5,11 +5,11 @@
 #include "codex_config/desktop_table.hpp"
 #include "codex_config/editable_config.hpp"
 #include "platform/atomic_write.hpp"
-#include "platform/whole_file.hpp"
 #include "result.hpp"
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -19,36 +19,56 @@ namespace {
 
 // Restore reads the backup, so a config is only changed while a backup is there to
 // read: a regular file that opens for reading, holding `copied` when it was copied
-// just now. One kept from an earlier apply is not read whole again.
-Result<void> check_backup(const std::filesystem::path& backup_path, const std::optional<std::string>& copied) {
+// just now. The copy is compared a part at a time, never held whole beside the config;
+// one kept from an earlier apply is not read whole again.
+Result<void> check_backup(const std::filesystem::path& backup_path, std::optional<std::string_view> copied) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(backup_path, error)) return std::unexpected("it is not a regular file");
-  if (!copied) {
+  errno = 0;
+  std::ifstream backup(backup_path, std::ios::binary);
+  if (!backup) return std::unexpected(std::generic_category().message(errno != 0 ? errno : EACCES));
+  if (!copied) return {};
+  std::array<char, 64 * 1024> part;
+  for (std::string_view rest = *copied;;) {
     errno = 0;
-    if (!std::ifstream(backup_path, std::ios::binary)) {
-      return std::unexpected(std::generic_category().message(errno != 0 ? errno : EACCES));
+    backup.read(part.data(), part.size());
+    const auto got = static_cast<std::size_t>(backup.gcount());
+    if (backup.bad()) return std::unexpected(std::generic_category().message(errno != 0 ? errno : EIO));
+    if (!rest.starts_with(std::string_view(part.data(), got))) return std::unexpected("the copy differs from the config");
+    rest.remove_prefix(got);
+    if (backup.eof()) {
+      if (!rest.empty()) return std::unexpected("the copy differs from the config");
+      return {};
     }
-    return {};
   }
-  const auto backup = platform::read_whole_file(backup_path);
-  if (!backup) return std::unexpected(backup.error());
-  if (*backup != *copied) return std::unexpected("the copy differs from the config");
-  return {};
 }
 
-}  // namespace
+// The [desktop] body with a theme's appearance lines, and whether the value of
+// appearanceTheme changes; the error tells why the text cannot be edited.
+struct AppearanceEdit {
+  std::string body;
+  bool appearance_theme_changed = false;
+};
 
-Result<AppearanceWritten> config_with_appearance(std::string_view config_text, const AppearanceLines& lines) {
-  const ConfigScan scan = scan_config(config_text);
+Result<AppearanceEdit> appearance_edit(const ConfigScan& scan, const AppearanceLines& lines) {
   if (auto editable = check_desktop_edit(scan); !editable) return std::unexpected(editable.error());
   std::string body = desktop_body(scan);
   for (const std::string_view key : appearance_keys) {
     body = with_line_appended(without_setting(body, key), lines.line_for(key));
   }
   const bool appearance_theme_changed = appearance_theme_in(body) != appearance_theme_in(scan);
-  EditedConfig edited = edited_config(scan, body, {});
+  return AppearanceEdit{.body = std::move(body), .appearance_theme_changed = appearance_theme_changed};
+}
+
+}  // namespace
+
+Result<AppearanceWritten> config_with_appearance(std::string_view config_text, const AppearanceLines& lines) {
+  const ConfigScan scan = scan_config(config_text);
+  auto edit = appearance_edit(scan, lines);
+  if (!edit) return std::unexpected(edit.error());
+  EditedConfig edited = edited_config(scan, edit->body, {});
   return AppearanceWritten{.text = std::move(edited.text),
-                           .appearance_theme_changed = appearance_theme_changed,
+                           .appearance_theme_changed = edit->appearance_theme_changed,
                            .changed = edited.changed};
 }
 
@@ -69,23 +89,21 @@ Result<CodexConfigUpdate> write_codex_appearance(const std::string& theme_id,
   if (auto copied = platform::copy_if_absent(config_path, backup_path); !copied) {
     return std::unexpected(fmt::format("failed to backup config to {}: {}", backup_path.string(), copied.error()));
   }
-  const auto old_text = platform::read_whole_file(config_path);
-  if (!old_text) {
-    return std::unexpected(fmt::format("failed to read config {}: {}", config_path.string(), old_text.error()));
-  }
-  if (auto usable = check_backup(backup_path, backup_was_there ? std::nullopt : std::optional(*old_text)); !usable) {
+  auto text = read_editable_text(config_path);
+  if (!text) return std::unexpected(fmt::format("failed to read config {}: {}", config_path.string(), text.error()));
+  if (auto usable = check_backup(backup_path, backup_was_there ? std::nullopt : std::optional<std::string_view>(*text));
+      !usable) {
     return std::unexpected(fmt::format("failed to backup config to {}: {}", backup_path.string(), usable.error()));
   }
 
-  const auto edited = config_with_appearance(*old_text, appearance_lines(*base_theme));
-  if (!edited) {
-    return std::unexpected(fmt::format("cannot edit Codex config {}: {}", config_path.string(), edited.error()));
-  }
+  const ConfigScan scan = scan_config(*text);
+  const auto edit = appearance_edit(scan, appearance_lines(*base_theme));
+  if (!edit) return std::unexpected(fmt::format("cannot edit Codex config {}: {}", config_path.string(), edit.error()));
   update.applied = true;
-  update.appearance_theme_changed = edited->appearance_theme_changed;
-  update.config_changed = edited->changed;
+  update.appearance_theme_changed = edit->appearance_theme_changed;
+  update.config_changed = edit_config(*text, scan, edit->body, {});
   if (update.config_changed) {
-    if (auto written = platform::write_atomically(config_path, edited->text); !written) {
+    if (auto written = platform::write_atomically(config_path, *text); !written) {
       return std::unexpected(fmt::format("failed to write config {}: {}", config_path.string(), written.error()));
     }
   }

@@ -1,3 +1,4 @@
+#include "codex_config/appearance_lines.hpp"
 #include "codex_config/codex_config_paths.hpp"
 #include "codex_config/restore_codex_appearance.hpp"
 #include "codex_config/write_codex_appearance.hpp"
@@ -78,6 +79,48 @@ TEST(CodexConfigFiles, TheBackupKeepsTheConfigFromBeforeTheFirstApply) {
   const auto twice = restore_codex_appearance(files.config, files.backup);
   ASSERT_TRUE(twice) << twice.error();
   EXPECT_FALSE(twice->appearance_changed);
+}
+
+// The files get the texts the text model gives, whether the edit is made in place
+// (one [desktop] table, none, an empty file) or the text is written anew.
+TEST(CodexConfigFiles, TheFilesGetTheTextModelsTexts) {
+  const char* const configs[] = {
+      "",
+      "  \n\n",
+      "model = \"o3\"\n",
+      "\xEF\xBB\xBF[desktop]\nappearanceTheme = \"dark\"\n[other]\nx = 1\n",
+      "a = 1\n[desktop]\nappearanceTheme = \"light\"\nnote = \"\"\"\n[desktop]\n\"\"\"\n[b]\nc = 2\n",
+      "[desktop]\r\nappearanceTheme = \"light\"\r\n",
+      "appearanceTheme = \"light\"\n[desktop]\nx = 1\n[desktop.appearanceLightChromeTheme]\nsurface = \"#fff\"\n",
+      "  [desktop]  \nx = 1\n[a]\n[desktop]\ny = 2",
+  };
+  for (const char* mode : {"dark", "light"}) {
+    for (const std::string config : configs) {
+      SCOPED_TRACE(::testing::Message() << mode << " on " << config);
+      ConfigFiles files;
+      write_file(files.config, config);
+      const auto expected = config_with_appearance(config, appearance_lines(theme_with_mode(mode)));
+      ASSERT_TRUE(expected) << expected.error();
+      const auto update = files.write(mode);
+      ASSERT_TRUE(update) << update.error();
+      EXPECT_EQ(read_file(files.config), expected->text);
+      EXPECT_EQ(update->config_changed, expected->changed);
+      EXPECT_EQ(update->appearance_theme_changed, expected->appearance_theme_changed);
+
+      const auto again = files.write(mode);
+      ASSERT_TRUE(again) << again.error();
+      EXPECT_FALSE(again->config_changed);
+      EXPECT_EQ(read_file(files.config), expected->text);
+
+      const std::string written = read_file(files.config);
+      const auto restored_text = config_restored(written, config);
+      ASSERT_TRUE(restored_text) << restored_text.error();
+      const auto restored = restore_codex_appearance(files.config, files.backup);
+      ASSERT_TRUE(restored) << restored.error();
+      EXPECT_EQ(read_file(files.config), *restored_text);
+      EXPECT_EQ(restored->appearance_changed, *restored_text != written);
+    }
+  }
 }
 
 TEST(CodexConfigFiles, ALinkedConfigStaysALinkAndKeepsItsPermissionBits) {

@@ -78,7 +78,7 @@ TEST(PackageImage, EveryCharacterOfALongPictureIsChecked) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     const bool expected = allowed.find(c) != std::string_view::npos;
-    for (const std::size_t at : {0, 15, 16, 47, 63, 64, 100, 127, 128, 140}) {
+    for (const std::size_t at : {0, 15, 16, 31, 32, 47, 63, 64, 100, 127, 128, 140}) {
       std::string text(141, 'Q');
       text[at] = c;
       EXPECT_EQ(check_image("image/png", text, "hero").has_value(), expected) << byte << " at " << at;
