@@ -2,6 +2,7 @@
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
+#include "runtime/poll.hpp"
 #include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -109,12 +110,13 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, co
 Result<void> ask_instance(const AppPaths& paths, InstanceRole role, std::string_view request) {
   const auto socket_file = instance_file(paths, role, "sock");
   if (!socket_file) return std::unexpected(socket_file.error());
-  const auto deadline = std::chrono::steady_clock::now() + listen_wait;
-  while (true) {
-    auto asked = ask_once(*socket_file, request);
-    if (asked || std::chrono::steady_clock::now() >= deadline) return asked;
-    std::this_thread::sleep_for(50ms);
-  }
+  const auto asked = poll_blocking(listen_wait, 50ms, [&](std::chrono::milliseconds) -> Look<void> {
+    auto answered = ask_once(*socket_file, request);
+    if (!answered) return std::unexpected(KeepWaiting{std::move(answered.error())});
+    return {};
+  });
+  if (!asked) return std::unexpected(asked.error().last_error);
+  return {};
 }
 
 bool instance_running(const AppPaths& paths, InstanceRole role) {

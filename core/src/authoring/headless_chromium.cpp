@@ -4,7 +4,7 @@
 #include "platform/chromium_program.hpp"
 #include "platform/launchable_file.hpp"
 #include "platform/search_path.hpp"
-#include "runtime/sleep.hpp"
+#include "runtime/poll.hpp"
 
 #include <fmt/format.h>
 
@@ -63,19 +63,23 @@ Task<Result<std::unique_ptr<HeadlessChromium>>> HeadlessChromium::start(std::fil
   const std::filesystem::path log = profile / "chromium.log";
   auto process = platform::ChildProcess::start(program, chromium_arguments(profile, url), log);
   if (!process) co_return std::unexpected(fmt::format("cannot start {}: {}", program.string(), process.error()));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
+  // Chromium writes the port file once the endpoint is up; the page is listed a moment
+  // after. A Chromium that ended ends the wait.
+  auto look = [&](std::chrono::milliseconds) -> Task<Look<Result<cdp::CdpTarget>>> {
     if (!(*process)->running()) {
-      co_return std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string()));
+      co_return Result<cdp::CdpTarget>(
+          std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string())));
     }
-    if (const std::uint16_t port = active_port(profile); port != 0) {
-      if (auto page = co_await listed_page(port, url)) {
-        co_return std::unique_ptr<HeadlessChromium>(new HeadlessChromium(std::move(*process), std::move(*page)));
-      }
-    }
-    co_await sleep_for(std::chrono::milliseconds(50));
-  }
-  co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
+    const std::uint16_t port = active_port(profile);
+    if (port == 0) co_return std::unexpected(KeepWaiting{"no DevTools port yet"});
+    auto page = co_await listed_page(port, url);
+    if (!page) co_return std::unexpected(KeepWaiting{"the page is not listed yet"});
+    co_return Result<cdp::CdpTarget>(std::move(*page));
+  };
+  auto page = co_await poll(std::chrono::seconds(30), std::chrono::milliseconds(50), std::move(look));
+  if (!page) co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
+  if (!*page) co_return std::unexpected(std::move(page->error()));
+  co_return std::unique_ptr<HeadlessChromium>(new HeadlessChromium(std::move(*process), std::move(**page)));
 }
 
 }  // namespace tintorel::authoring
