@@ -4,13 +4,14 @@
 #include "platform/chromium_program.hpp"
 #include "platform/launchable_file.hpp"
 #include "platform/search_path.hpp"
+#include "platform/whole_file.hpp"
 #include "runtime/poll.hpp"
 
 #include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace tintorel::authoring {
 namespace {
@@ -25,10 +26,13 @@ std::vector<std::string> chromium_arguments(const std::filesystem::path& profile
   return arguments;
 }
 
+// The port on the first line of DevToolsActivePort; 0 while there is none.
 std::uint16_t active_port(const std::filesystem::path& profile) {
-  std::ifstream file(profile / "DevToolsActivePort");
+  const auto text = platform::read_whole_file(profile / "DevToolsActivePort");
+  if (!text) return 0;
+  std::istringstream lines(*text);
   unsigned port = 0;
-  if (file >> port && port > 0 && port < 65536) return static_cast<std::uint16_t>(port);
+  if (lines >> port && port > 0 && port < 65536) return static_cast<std::uint16_t>(port);
   return 0;
 }
 

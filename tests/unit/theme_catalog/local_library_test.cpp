@@ -172,6 +172,18 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
   EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
 }
 
+// A link planted at the name an install writes is replaced, never written through.
+TEST_F(LocalLibraryTest, InstallReplacesALinkAtItsNameInsteadOfWritingThroughIt) {
+  write_file(root / "victim", "untouched");
+  std::filesystem::create_symlink(root / "victim", user / "ocean-4.tintorel");
+  const auto row = install_package_bytes(paths, package_text("ocean", 4, "Ocean"), cache);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_EQ(read_file(root / "victim"), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(user / "ocean-4.tintorel"));
+  EXPECT_EQ(read_file(user / "ocean-4.tintorel"), package_text("ocean", 4, "Ocean"));
+  EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-4.tintorel"});
+}
+
 // Installing an older version would remove the newer one the user has: refused.
 TEST_F(LocalLibraryTest, InstallNeverRemovesANewerVersionOfTheId) {
   write_file(user / "copy.json", package_text("ocean", 7, "Ocean"));
