@@ -69,21 +69,25 @@ Task<Result<std::unique_ptr<HeadlessChromium>>> HeadlessChromium::start(std::fil
   if (!process) co_return std::unexpected(fmt::format("cannot start {}: {}", program.string(), process.error()));
   // Chromium writes the port file once the endpoint is up; the page is listed a moment
   // after. A Chromium that ended ends the wait.
-  auto look = [&](std::chrono::milliseconds) -> Task<Look<Result<cdp::CdpTarget>>> {
+  struct Shown {
+    std::uint16_t port;
+    cdp::CdpTarget page;
+  };
+  auto look = [&](std::chrono::milliseconds) -> Task<Look<Result<Shown>>> {
     if (!(*process)->running()) {
-      co_return Result<cdp::CdpTarget>(
-          std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string())));
+      co_return Result<Shown>(std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string())));
     }
     const std::uint16_t port = active_port(profile);
     if (port == 0) co_return std::unexpected(KeepWaiting{"no DevTools port yet"});
     auto page = co_await listed_page(port, url);
     if (!page) co_return std::unexpected(KeepWaiting{"the page is not listed yet"});
-    co_return Result<cdp::CdpTarget>(std::move(*page));
+    co_return Result<Shown>(Shown{port, std::move(*page)});
   };
-  auto page = co_await poll(std::chrono::seconds(30), std::chrono::milliseconds(50), std::move(look));
-  if (!page) co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
-  if (!*page) co_return std::unexpected(std::move(page->error()));
-  co_return std::unique_ptr<HeadlessChromium>(new HeadlessChromium(std::move(*process), std::move(**page)));
+  auto shown = co_await poll(std::chrono::seconds(30), std::chrono::milliseconds(50), std::move(look));
+  if (!shown) co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
+  if (!*shown) co_return std::unexpected(std::move(shown->error()));
+  co_return std::unique_ptr<HeadlessChromium>(
+      new HeadlessChromium(std::move(*process), (*shown)->port, std::move((*shown)->page)));
 }
 
 }  // namespace tintorel::authoring

@@ -8,11 +8,12 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/asio/use_future.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <expected>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -56,7 +57,7 @@ auto poll(std::chrono::milliseconds limit, std::chrono::milliseconds every, Look
     const auto [cancelled] = co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
     if (cancelled) break;
   }
-  co_return found;
+  co_return std::move(found);
 }
 
 // The same poll for a thread that may block: `look` is a plain function returning a
@@ -67,9 +68,13 @@ auto poll_blocking(std::chrono::milliseconds limit, std::chrono::milliseconds ev
   using Found = std::invoke_result_t<LookFunction&, std::chrono::milliseconds>;
   boost::asio::io_context context;
   auto as_task = [&look](std::chrono::milliseconds time_left) -> Task<Found> { co_return look(time_left); };
-  auto found = boost::asio::co_spawn(context, poll(limit, every, as_task), boost::asio::use_future);
+  std::optional<Found> found;
+  auto run = [&]() -> Task<void> { found.emplace(co_await poll(limit, every, as_task)); };
+  boost::asio::co_spawn(context, run(), [](std::exception_ptr failure) {
+    if (failure) std::rethrow_exception(failure);
+  });
   context.run();
-  return found.get();
+  return std::move(*found);
 }
 
 }  // namespace tintorel
