@@ -17,6 +17,10 @@ std::string system_reason(int error) { return std::generic_category().message(er
 
 }  // namespace
 
+Result<std::string> read_package_bytes(const std::filesystem::path& path) {
+  return platform::read_whole_file(path, max_package_bytes + 1);
+}
+
 Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
@@ -31,9 +35,7 @@ Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));
   }
 
-  // One byte over the limit: a file that grew past it after its size was read is
-  // still caught.
-  const auto bytes = platform::read_whole_file(path, max_package_bytes + 1);
+  const auto bytes = read_package_bytes(path);
   if (!bytes) return std::unexpected(fmt::format("read {}: {}", path.string(), bytes.error()));
   if (bytes->size() > max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));
