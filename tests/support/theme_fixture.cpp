@@ -3,7 +3,7 @@
 #include "eventually.hpp"
 #include "inject/script_templates.hpp"
 #include "package/theme_package.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 #include "run_task.hpp"
 
 #include <gtest/gtest.h>

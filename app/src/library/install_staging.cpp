@@ -1,4 +1,4 @@
-#include "theme_catalog/install_staging.hpp"
+#include "library/install_staging.hpp"
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"

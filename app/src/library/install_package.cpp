@@ -1,4 +1,4 @@
-#include "theme_catalog/install_package.hpp"
+#include "library/install_package.hpp"
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
@@ -8,9 +8,9 @@
 #include "package/theme_package.hpp"
 #include "platform/atomic_write.hpp"
 #include "result.hpp"
-#include "theme_catalog/install_staging.hpp"
-#include "theme_catalog/local_themes.hpp"
-#include "theme_catalog/package_folder.hpp"
+#include "library/install_staging.hpp"
+#include "library/local_themes.hpp"
+#include "library/package_folder.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

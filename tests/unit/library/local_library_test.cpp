@@ -4,10 +4,10 @@
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "temp_dir.hpp"
-#include "theme_catalog/delete_theme.hpp"
-#include "theme_catalog/install_package.hpp"
-#include "theme_catalog/install_staging.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/delete_theme.hpp"
+#include "library/install_package.hpp"
+#include "library/install_staging.hpp"
+#include "library/local_themes.hpp"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
