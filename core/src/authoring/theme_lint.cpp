@@ -64,7 +64,7 @@ struct LintAnswer {
   std::map<std::string, PictureAnswer> pictures;      // views only
 };
 
-Result<std::int64_t> whole_number(const bj::value& value) {
+Result<std::int64_t> script_number(const bj::value& value) {
   auto number = json::value_as<double>(value);
   if (!number) return std::unexpected(std::move(number.error()));
   return static_cast<std::int64_t>(*number);
@@ -84,37 +84,37 @@ Result<std::vector<std::pair<std::string, bool>>> overlay_parts(const bj::value&
 }
 
 constexpr json::Field<ParseFinding> finding_fields[] = {
-    json::required<&ParseFinding::line, whole_number>("line"),
+    json::required<&ParseFinding::line, script_number>("line"),
     json::required<&ParseFinding::message>("message"),
 };
 constexpr json::Schema<ParseFinding> finding_schema{"a finding", finding_fields};
 
 constexpr json::Field<SelectorAnswer> selector_fields[] = {
-    json::required<&SelectorAnswer::line, whole_number>("line"),
+    json::required<&SelectorAnswer::line, script_number>("line"),
     json::required<&SelectorAnswer::text>("text"),
     json::required<&SelectorAnswer::matched>("matched"),
 };
 constexpr json::Schema<SelectorAnswer> selector_schema{"a selector", selector_fields};
 
 constexpr json::Field<PictureAnswer> picture_fields[] = {
-    json::required<&PictureAnswer::width, whole_number>("width"),
-    json::required<&PictureAnswer::height, whole_number>("height"),
-    json::required<&PictureAnswer::shown_width, whole_number>("shownWidth"),
-    json::required<&PictureAnswer::shown_height, whole_number>("shownHeight"),
+    json::required<&PictureAnswer::width, script_number>("width"),
+    json::required<&PictureAnswer::height, script_number>("height"),
+    json::required<&PictureAnswer::shown_width, script_number>("shownWidth"),
+    json::required<&PictureAnswer::shown_height, script_number>("shownHeight"),
 };
 constexpr json::Schema<PictureAnswer> picture_schema{"a picture", picture_fields};
 
 // The answer for a sheet alone, and for a view of the themed page.
 constexpr json::Field<LintAnswer> sheet_answer_fields[] = {
     json::required<&LintAnswer::findings, json::sequence<json::record<finding_schema>>>("findings"),
-    json::required<&LintAnswer::declarations, whole_number>("declarations"),
-    json::required<&LintAnswer::important, whole_number>("important"),
+    json::required<&LintAnswer::declarations, script_number>("declarations"),
+    json::required<&LintAnswer::important, script_number>("important"),
 };
 constexpr json::Schema<LintAnswer> sheet_answer_schema{"a lint result", sheet_answer_fields};
 constexpr json::Field<LintAnswer> view_answer_fields[] = {
     json::required<&LintAnswer::findings, json::sequence<json::record<finding_schema>>>("findings"),
-    json::required<&LintAnswer::declarations, whole_number>("declarations"),
-    json::required<&LintAnswer::important, whole_number>("important"),
+    json::required<&LintAnswer::declarations, script_number>("declarations"),
+    json::required<&LintAnswer::important, script_number>("important"),
     json::required<&LintAnswer::selectors, json::sequence<json::record<selector_schema>>>("selectors"),
     json::required<&LintAnswer::overlay, overlay_parts>("overlay"),
     json::required<&LintAnswer::pictures, json::map<json::record<picture_schema>>>("pictures"),

@@ -53,7 +53,7 @@ Result<const bj::object*> optional_object(const bj::object& manifest, std::strin
 
 // A string the manifest must have: "missing field `{key}`", or the reader's error
 // after the key.
-Result<std::string> string_member(const bj::object& manifest, std::string_view key) {
+Result<std::string> manifest_string(const bj::object& manifest, std::string_view key) {
   auto text = json::member<std::string>(manifest, key);
   if (text) return std::move(*text);
   if (text.error().missing) return failure(text.error().text);
@@ -61,12 +61,12 @@ Result<std::string> string_member(const bj::object& manifest, std::string_view k
 }
 
 Result<void> read_identity(const bj::object& manifest, ThemeManifest& out) {
-  auto id = string_member(manifest, "id");
+  auto id = manifest_string(manifest, "id");
   if (!id) return std::unexpected(std::move(id.error()));
   if (!package::is_valid_id(*id)) {
     return failure(fmt::format("id `{}` is not a theme id (a letter or digit, then letters, digits, - and _)", *id));
   }
-  auto name = string_member(manifest, "name");
+  auto name = manifest_string(manifest, "name");
   if (!name) return std::unexpected(std::move(name.error()));
   if (text::trim_whitespace(*name).empty()) return failure("name must be a non-empty string");
   const bj::value* version = manifest.if_contains("version");
