@@ -9,8 +9,8 @@
 #include "cpu_clock.hpp"
 #include "package/parse_package.hpp"
 #include "state/app_paths.hpp"
-#include "theme_catalog/install_package.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/install_package.hpp"
+#include "library/local_themes.hpp"
 
 #include <fmt/format.h>
 #include <unistd.h>

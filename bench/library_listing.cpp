@@ -18,7 +18,7 @@
 #include "package/load_package_file.hpp"
 #include "package/package_image.hpp"
 #include "state/app_paths.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/local_themes.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json/serialize.hpp>

@@ -2,7 +2,7 @@
 // same built-in page as the program's window, nothing else. The baseline of
 // window_startup; it prints "the page has loaded" when the page has.
 
-#include "shell/page_scheme.hpp"
+#include "shell/gtk/page_scheme.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

@@ -150,6 +150,23 @@ TEST_F(PreviewImageCacheTest, ACorruptCachedFileIsReplacedByAFreshDownload) {
   EXPECT_EQ(server.requests("/hero.gif"), 2);
 }
 
+// Links planted in the cache folder, at a picture's name and at its temporary file's,
+// never lead the download's bytes out of it.
+TEST_F(PreviewImageCacheTest, PlantedLinksNeverRedirectTheWrite) {
+  server.route("/hero.gif", Route{.body = std::string(gif)});
+  const std::string url = server.url("/hero.gif");
+  write_file(home / "victim", "untouched");
+  std::filesystem::create_directories(folder());
+  std::filesystem::create_symlink(home / "victim", cached_file(url));
+  std::filesystem::create_symlink(home / "victim", cached_file(url).string() + ".tmp");
+
+  EXPECT_EQ(resolve(url), address_of(url));
+  EXPECT_EQ(read_file(home / "victim"), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(cached_file(url)));
+  EXPECT_EQ(read_file(cached_file(url)), gif);
+  EXPECT_EQ(files_in_cache(), 1u);
+}
+
 TEST_F(PreviewImageCacheTest, AnUnrecognisedPictureTakesItsTypeFromTheHeaderAndIsFetchedEachTime) {
   server.route("/odd", Route{.headers = {{"Content-Type", "Image/PNG; charset=binary"}}, .body = "ab"});
   const std::string url = server.url("/odd");

@@ -1,5 +1,5 @@
 #include "cdp/target_list.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 
 #include "child_process.hpp"
 #include "codex_standin.hpp"

@@ -7,7 +7,7 @@
 #include "inject/script_templates.hpp"
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 
 #include "codex_standin.hpp"
 #include "fault_peer.hpp"

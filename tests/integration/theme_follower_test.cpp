@@ -7,8 +7,8 @@
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
 #include "state/settings_store.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/builtin_themes_dir.hpp"
+#include "library/local_themes.hpp"
 
 #include "codex_standin.hpp"
 #include "eventually.hpp"

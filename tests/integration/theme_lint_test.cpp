@@ -25,6 +25,9 @@ TEST(ThemeLint, AnUnexpectedLintAnswerIsAnError) {
           "pictures": {}})",
       R"({"findings": [{"line": 1}], "declarations": 0, "important": 0, "selectors": [], "overlay": {},
           "pictures": {}})",
+      R"({"findings": [], "declarations": 0, "important": 0, "selectors": [], "overlay": {"ribbon": "yes"},
+          "pictures": {}})",
+      R"({"findings": [], "declarations": 0, "important": 0, "selectors": []})",
   };
   auto file = package::parse_package_text(testing::package_text("ocean", 1, "Ocean"));
   ASSERT_TRUE(file) << file.error();

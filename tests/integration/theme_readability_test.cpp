@@ -1,6 +1,6 @@
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 
 #include "standin_page_test.hpp"
 

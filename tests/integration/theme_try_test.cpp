@@ -4,7 +4,7 @@
 #include "commands/command_bridge.hpp"
 #include "inject/inject_budget.hpp"
 #include "inject/injection_engine.hpp"
-#include "theme_catalog/library_theme_payload.hpp"
+#include "library/library_theme_payload.hpp"
 
 #include "codex_standin.hpp"
 #include "eventually.hpp"

@@ -1,5 +1,8 @@
 #include "chromium.hpp"
 
+#include "run_task.hpp"
+#include "runtime/runtime.hpp"
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -8,50 +11,26 @@
 #include <boost/json/parse.hpp>
 
 #include <chrono>
-#include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace tintorel::testing {
 namespace {
 
 namespace http = boost::beast::http;
 
-bool answers(std::uint16_t port) {
-  try {
-    devtools_request(port, "GET", "/json/version");
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-// The port file can appear a moment before the endpoint answers.
-std::uint16_t wait_for_active_port(const std::filesystem::path& profile, ChildProcess& process) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline && process.running()) {
-    std::ifstream file(profile / "DevToolsActivePort");
-    unsigned port = 0;
-    if (file >> port && port != 0 && answers(static_cast<std::uint16_t>(port))) return static_cast<std::uint16_t>(port);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  throw std::runtime_error("Chromium did not open its DevTools port; see " + (profile / "chromium.log").string());
+// The program's own start of headless Chromium, as `tintorel lint` starts it.
+std::unique_ptr<authoring::HeadlessChromium> start_headless(const std::filesystem::path& profile) {
+  const auto program = authoring::find_chromium();
+  if (!program) throw std::runtime_error("no Chromium on the search path");
+  Runtime runtime;
+  auto started = run_task(runtime, authoring::HeadlessChromium::start(*program, profile, "about:blank"));
+  if (!started) throw std::runtime_error(started.error() + "; see " + (profile / "chromium.log").string());
+  return std::move(*started);
 }
 
 }  // namespace
 
-std::vector<std::string> chromium_command(const std::string& profile) {
-  return {"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-          "--disable-background-networking", "--disable-component-update", "--disable-sync",
-          "--user-data-dir=" + profile, "--remote-debugging-port=0"};
-}
-
-Chromium::Chromium() {
-  auto argv = chromium_command(profile_.path().string());
-  argv.push_back("about:blank");
-  process_ = std::make_unique<ChildProcess>(argv, profile_ / "chromium.log");
-  port_ = wait_for_active_port(profile_.path(), *process_);
-}
+Chromium::Chromium() : chromium_(start_headless(profile_.path())), port_(chromium_->port()) {}
 
 cdp::CdpTarget Chromium::open_page(const std::string& url) {
   const auto entry = boost::json::parse(devtools_request(port_, "PUT", "/json/new?" + url)).as_object();

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "authoring/headless_chromium.hpp"
 #include "cdp/target.hpp"
-#include "child_process.hpp"
 #include "temp_dir.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tintorel::testing {
 
 // Debian's Chromium, headless, with its DevTools endpoint on a loopback port chosen by
-// the system (read from DevToolsActivePort) and a fresh profile.
+// the system and a fresh profile: the program's HeadlessChromium showing about:blank.
 class Chromium {
  public:
   Chromium();
@@ -25,12 +24,9 @@ class Chromium {
 
  private:
   TempDir profile_;
-  std::unique_ptr<ChildProcess> process_;
+  std::unique_ptr<authoring::HeadlessChromium> chromium_;
   std::uint16_t port_ = 0;
 };
-
-// The flags every test run of Chromium uses.
-std::vector<std::string> chromium_command(const std::string& profile);
 
 // One HTTP request to a DevTools endpoint on 127.0.0.1; the body of a 2xx answer.
 std::string devtools_request(std::uint16_t port, const std::string& verb, const std::string& target);

@@ -1,10 +1,10 @@
 #include "codex_standin.hpp"
 
+#include "runtime/poll.hpp"
 #include "unused_port.hpp"
 
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace tintorel::testing {
 
@@ -26,14 +26,16 @@ CodexStandin::CodexStandin(int windows, const std::filesystem::path& program) : 
                                "--remote-debugging-port=" + std::to_string(port_),
                                "--windows=" + std::to_string(windows)},
       log);
-  // It prints one line once its endpoint answers.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (read_file(log).find("codex-standin: DevTools on") == std::string::npos) {
-    if (!process_->running() || std::chrono::steady_clock::now() > deadline) {
-      throw std::runtime_error("the Codex stand-in did not start:\n" + read_file(log));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // It prints one line once its endpoint answers; a stand-in that ended will not.
+  const auto started = poll_blocking(std::chrono::seconds(30), std::chrono::milliseconds(50),
+                                     [&](std::chrono::milliseconds) -> Look<bool> {
+                                       if (read_file(log).find("codex-standin: DevTools on") != std::string::npos) {
+                                         return true;
+                                       }
+                                       if (!process_->running()) return false;
+                                       return std::unexpected(KeepWaiting{"not yet"});
+                                     });
+  if (!started || !*started) throw std::runtime_error("the Codex stand-in did not start:\n" + read_file(log));
 }
 
 }  // namespace tintorel::testing

@@ -1,12 +1,13 @@
 #include "launched_process.hpp"
 
+#include "eventually.hpp"
+
 #include <signal.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <thread>
 
 namespace tintorel::testing {
 
@@ -33,10 +34,7 @@ std::vector<std::string> LaunchedProcess::command_line() const {
 
 LaunchedProcess::~LaunchedProcess() {
   ::kill(-pid_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (running() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  eventually([this] { return !running(); }, std::chrono::seconds(5));
   ::kill(-pid_, SIGKILL);
 }
 

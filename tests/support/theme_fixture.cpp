@@ -1,15 +1,15 @@
 #include "theme_fixture.hpp"
 
+#include "eventually.hpp"
 #include "inject/script_templates.hpp"
 #include "package/theme_package.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 #include "run_task.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
 namespace tintorel::testing {
 
@@ -64,13 +64,12 @@ boost::json::value PageProbe::eval(const std::string& expression) {
 }
 
 bool PageProbe::wait_until(const std::string& expression, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    auto value = run_task(runtime_, session_->evaluate(expression));
-    if (value && value->is_bool() && value->get_bool()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
+  return eventually(
+      [&] {
+        auto value = run_task(runtime_, session_->evaluate(expression));
+        return value && value->is_bool() && value->get_bool();
+      },
+      limit);
 }
 
 void PageProbe::reload() {

@@ -1,5 +1,6 @@
 #include "web_driver.hpp"
 
+#include "runtime/poll.hpp"
 #include "unused_port.hpp"
 
 #include <boost/asio/connect.hpp>
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace tintorel::testing {
 namespace {
@@ -38,15 +38,18 @@ WebDriver::WebDriver(const std::string& program, const std::vector<std::string>&
       {"capabilities",
        {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", program}, {"args", args}}}}}}}};
   // The driver listens a moment after it starts.
-  for (int attempt = 0;; ++attempt) {
-    try {
-      const boost::json::value status = request(static_cast<int>(http::verb::get), "/status", nullptr);
-      if (status.at("value").at("ready").as_bool()) break;
-    } catch (const std::exception&) {
-      if (attempt > 100) throw;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const auto ready = poll_blocking(std::chrono::seconds(10), std::chrono::milliseconds(100),
+                                   [this](std::chrono::milliseconds) -> Look<void> {
+                                     try {
+                                       const boost::json::value status =
+                                           request(static_cast<int>(http::verb::get), "/status", nullptr);
+                                       if (status.at("value").at("ready").as_bool()) return {};
+                                       return std::unexpected(KeepWaiting{"the driver is not ready"});
+                                     } catch (const std::exception& error) {
+                                       return std::unexpected(KeepWaiting{error.what()});
+                                     }
+                                   });
+  if (!ready) throw std::runtime_error("WebDriver did not start: " + ready.error().last_error);
   const boost::json::value session = request(static_cast<int>(http::verb::post), "/session", &capabilities);
   const boost::json::value& value = session.at("value");
   if (!value.as_object().contains("sessionId")) throw std::runtime_error("no WebDriver session: " + serialize(session));

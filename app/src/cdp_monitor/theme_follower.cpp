@@ -8,7 +8,7 @@
 #include "logging/log_targets.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
-#include "theme_catalog/library_theme_payload.hpp"
+#include "library/library_theme_payload.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -1,7 +1,7 @@
 #include "commands/command_handlers.hpp"
 #include "image_cache/preview_image_cache.hpp"
 #include "runtime/task.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 #include "theme_catalog/catalog_url.hpp"
 #include "theme_catalog/download_theme.hpp"
 #include "theme_catalog/remote_catalog.hpp"

@@ -1,10 +1,10 @@
 #include "commands/command_handlers.hpp"
 #include "log/log.hpp"
 #include "runtime/task.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
-#include "theme_catalog/delete_theme.hpp"
-#include "theme_catalog/install_package.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/builtin_themes_dir.hpp"
+#include "library/delete_theme.hpp"
+#include "library/install_package.hpp"
+#include "library/local_themes.hpp"
 
 namespace tintorel::app {
 

@@ -10,7 +10,7 @@
 #include "state/cdp_monitor_state.hpp"
 #include "state/settings_store.hpp"
 #include "theme_catalog/catalog_memory_cache.hpp"
-#include "theme_catalog/summary_cache.hpp"
+#include "library/summary_cache.hpp"
 
 namespace tintorel::app {
 

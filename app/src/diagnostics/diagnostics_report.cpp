@@ -7,8 +7,8 @@
 #include "logging/log_file.hpp"
 #include "package/theme_package.hpp"
 #include "platform/whole_file.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/builtin_themes_dir.hpp"
+#include "library/local_themes.hpp"
 
 #include <filesystem>
 

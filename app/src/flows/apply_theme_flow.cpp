@@ -10,9 +10,9 @@
 #include "package/load_package_file.hpp"
 #include "package/theme_package.hpp"
 #include "text/trim.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 #include "theme_catalog/download_theme.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/local_themes.hpp"
 #include "logging/log_targets.hpp"
 
 #include <fmt/format.h>

@@ -4,7 +4,7 @@
 #include "http/http_get.hpp"
 #include "result.hpp"
 #include "runtime/task.hpp"
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/theme_metadata.hpp"
 
 #include <string>
 

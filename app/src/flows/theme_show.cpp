@@ -5,7 +5,7 @@
 #include "inject/injection_engine.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
-#include "theme_catalog/library_theme_payload.hpp"
+#include "library/library_theme_payload.hpp"
 
 namespace tintorel::app {
 namespace {

@@ -6,7 +6,7 @@
 #include "package/parse_package.hpp"
 #include "package/theme_package.hpp"
 #include "theme_catalog/download_theme.hpp"
-#include "theme_catalog/library_theme_payload.hpp"
+#include "library/library_theme_payload.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>

@@ -8,6 +8,7 @@
 #include "image_cache/preview_cache_cap.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
+#include "platform/atomic_write.hpp"
 #include "platform/whole_file.hpp"
 #include "result.hpp"
 #include "text/trim.hpp"
@@ -15,8 +16,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <mutex>
@@ -59,21 +58,10 @@ bool is_plain_file(const std::filesystem::path& path) {
   return !error && std::filesystem::is_regular_file(status);
 }
 
-// The first bytes of a file, as many as tell a picture's type.
-Result<std::string> file_head(const std::filesystem::path& file) {
-  errno = 0;
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return std::unexpected(std::generic_category().message(errno != 0 ? errno : EIO));
-  std::string head(12, '\0');
-  stream.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (stream.bad()) return std::unexpected(std::generic_category().message(errno != 0 ? errno : EIO));
-  head.resize(static_cast<std::size_t>(stream.gcount()));
-  return head;
-}
-
 // Whether a cached file can serve as the picture, or why not.
 Result<void> check_cached(const std::filesystem::path& file) {
-  auto head = file_head(file);
+  // The first bytes, as many as tell a picture's type.
+  auto head = platform::read_whole_file(file, 12);
   if (!head) return std::unexpected(std::move(head.error()));
   if (head->empty()) return std::unexpected("empty cached preview image");
   if (!sniff_image_type(*head)) {
@@ -111,32 +99,28 @@ Result<PagePicture> download(const std::string& url) {
   return PagePicture{.bytes = std::move(response->body), .mime = std::string(*mime)};
 }
 
-// The temporary file takes the cache file's place: a rename, or a copy where the
-// rename is refused.
-Result<void> commit(const std::filesystem::path& temporary, const std::filesystem::path& file) {
-  std::error_code error;
-  std::filesystem::remove(file, error);
-  std::filesystem::rename(temporary, file, error);
-  if (!error) return {};
-  std::filesystem::copy_file(temporary, file, std::filesystem::copy_options::overwrite_existing, error);
-  if (!error) std::filesystem::remove(temporary, error);
-  if (error) return std::unexpected(fmt::format("commit preview cache {}: {}", file.string(), error.message()));
-  return {};
-}
-
 // The picture at `url` stored as `file`; the address it is shown by, which is a data
 // URL when only the server's Content-Type told its type (the stored file cannot).
 Result<std::string> download_into(const std::string& url, const std::filesystem::path& file) {
   auto picture = download(url);
   if (!picture) return std::unexpected(std::move(picture.error()));
-  auto temporary = file;
-  temporary.replace_extension("tmp");
-  if (auto written = platform::write_whole_file(temporary, picture->bytes); !written) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return std::unexpected("write preview cache temp: " + written.error());
+  // One temporary name per cache file: a file left there by a download that crashed
+  // is removed first (a link there is removed, not followed); the lock keeps other
+  // resolutions of this URL away meanwhile.
+  const std::string temporary = file.filename().string() + ".tmp";
+  std::error_code ignored;
+  std::filesystem::remove(file.parent_path() / temporary, ignored);
+  const platform::ReplaceOptions options{
+      .temporary_name = [&temporary](unsigned attempt) {
+        return attempt == 0 ? std::optional<std::string>(temporary) : std::nullopt;
+      },
+      .copy_when_rename_fails = true};
+  if (auto stored = platform::replace_file(file, picture->bytes, options); !stored) {
+    if (stored.error().step == platform::ReplaceStep::write_temporary) {
+      return std::unexpected("write preview cache temp: " + stored.error().reason);
+    }
+    return std::unexpected(fmt::format("commit preview cache {}: {}", file.string(), stored.error().reason));
   }
-  if (auto committed = commit(temporary, file); !committed) return std::unexpected(std::move(committed.error()));
   trim_preview_cache(file.parent_path(), file, max_preview_cache_bytes);
   log::write(log::Level::info, log_targets::image_cache, "preview image cached",
              {{"url", url}, {"path", file.string()}, {"bytes", std::to_string(picture->bytes.size())}, {"mime", picture->mime}});

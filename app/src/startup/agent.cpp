@@ -5,6 +5,7 @@
 #include "codex_launch/system_codex_launcher.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
+#include "runtime/poll.hpp"
 #include "shell/desktop_notifier.hpp"
 #include "shell/headless_shell.hpp"
 #include "state/single_instance.hpp"
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
-#include <thread>
 
 #include <pthread.h>
 
@@ -79,13 +79,13 @@ int stop_agent() {
     std::cerr << "tintorel agent: the agent did not answer: " << asked.error() << '\n';
     return 1;
   }
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (instance_running(paths, InstanceRole::agent)) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      std::cerr << "tintorel agent: the agent was asked to stop but still runs after 10 s\n";
-      return 1;
-    }
-    std::this_thread::sleep_for(20ms);
+  const auto stopped = poll_blocking(10s, 20ms, [&paths](std::chrono::milliseconds) -> Look<void> {
+    if (instance_running(paths, InstanceRole::agent)) return std::unexpected(KeepWaiting{"the agent still runs"});
+    return {};
+  });
+  if (!stopped) {
+    std::cerr << "tintorel agent: the agent was asked to stop but still runs after 10 s\n";
+    return 1;
   }
   std::cout << "Tintorel's agent has stopped.\n";
   return 0;

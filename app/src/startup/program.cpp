@@ -8,10 +8,10 @@
 #include "logging/log_targets.hpp"
 #include "platform/detached_process.hpp"
 #include "platform/executable.hpp"
-#include "shell/gtk_shell.hpp"
+#include "shell/gtk/gtk_shell.hpp"
 #include "state/single_instance.hpp"
 #include "startup/startup.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 #include "theme_catalog/window_pictures.hpp"
 
 #include <boost/asio/co_spawn.hpp>

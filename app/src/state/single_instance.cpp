@@ -2,6 +2,7 @@
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
+#include "runtime/poll.hpp"
 #include "runtime/task.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <istream>
 #include <memory>
-#include <thread>
 
 namespace tintorel::app {
 namespace {
@@ -28,7 +28,8 @@ using namespace std::chrono_literals;
 
 // A request is one short line; a longer one is not ours.
 constexpr std::size_t request_limit = 64;
-constexpr int claim_attempts = 5;
+// How long a start waits for a looker to let go of the lock (it takes it for a moment).
+constexpr std::chrono::milliseconds claim_wait = 100ms;
 // How long a later start waits for a just-started instance to listen.
 constexpr std::chrono::milliseconds listen_wait = 3s;
 
@@ -84,13 +85,14 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, co
   if (!lock_file) return std::unexpected(lock_file.error());
   // instance_running takes the lock for a moment to look: a holder keeps it, a looker
   // lets go at once.
-  auto lock = platform::FileLock::try_lock(*lock_file);
-  for (int attempt = 1; lock && !*lock && attempt < claim_attempts; ++attempt) {
-    std::this_thread::sleep_for(20ms);
-    lock = platform::FileLock::try_lock(*lock_file);
-  }
-  if (!lock) return std::unexpected(lock.error());
-  if (!*lock) return std::optional<SingleInstance>();
+  auto lock = poll_blocking(claim_wait, 20ms, [&](std::chrono::milliseconds) -> Look<Result<platform::FileLock>> {
+    auto taken = platform::FileLock::try_lock(*lock_file);
+    if (!taken) return Result<platform::FileLock>(std::unexpected(std::move(taken.error())));
+    if (!*taken) return std::unexpected(KeepWaiting{"another instance holds the lock"});
+    return Result<platform::FileLock>(std::move(**taken));
+  });
+  if (!lock) return std::optional<SingleInstance>();
+  if (!*lock) return std::unexpected(lock->error());
 
   // A socket file left by an instance that ended is the holder's to replace.
   const auto socket_file = instance_file(paths, role, "sock");
@@ -109,12 +111,13 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, co
 Result<void> ask_instance(const AppPaths& paths, InstanceRole role, std::string_view request) {
   const auto socket_file = instance_file(paths, role, "sock");
   if (!socket_file) return std::unexpected(socket_file.error());
-  const auto deadline = std::chrono::steady_clock::now() + listen_wait;
-  while (true) {
-    auto asked = ask_once(*socket_file, request);
-    if (asked || std::chrono::steady_clock::now() >= deadline) return asked;
-    std::this_thread::sleep_for(50ms);
-  }
+  const auto asked = poll_blocking(listen_wait, 50ms, [&](std::chrono::milliseconds) -> Look<void> {
+    auto answered = ask_once(*socket_file, request);
+    if (!answered) return std::unexpected(KeepWaiting{std::move(answered.error())});
+    return {};
+  });
+  if (!asked) return std::unexpected(asked.error().last_error);
+  return {};
 }
 
 bool instance_running(const AppPaths& paths, InstanceRole role) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/remote_theme_index.hpp"
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/theme_metadata.hpp"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 #include "text/trim.hpp"
 #include "text/utf8.hpp"
 #include "theme_catalog/digest_pin.hpp"
-#include "theme_catalog/install_package.hpp"
+#include "library/install_package.hpp"
 
 #include <fmt/format.h>
 

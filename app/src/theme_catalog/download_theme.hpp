@@ -5,8 +5,8 @@
 #include "runtime/runtime.hpp"
 #include "runtime/task.hpp"
 #include "state/app_paths.hpp"
-#include "theme_catalog/summary_cache.hpp"
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/summary_cache.hpp"
+#include "library/theme_metadata.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "theme_catalog/remote_catalog.hpp"
 
 #include "theme_catalog/catalog_merge.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/local_themes.hpp"
 
 namespace tintorel::app {
 

@@ -6,8 +6,8 @@
 #include "state/app_paths.hpp"
 #include "state/settings_store.hpp"
 #include "theme_catalog/catalog_index.hpp"
-#include "theme_catalog/summary_cache.hpp"
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/summary_cache.hpp"
+#include "library/theme_metadata.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "package/theme_id.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/local_themes.hpp"
 
 namespace tintorel::app {
 namespace {

@@ -4,13 +4,14 @@
 #include "platform/chromium_program.hpp"
 #include "platform/launchable_file.hpp"
 #include "platform/search_path.hpp"
-#include "runtime/sleep.hpp"
+#include "platform/whole_file.hpp"
+#include "runtime/poll.hpp"
 
 #include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace tintorel::authoring {
 namespace {
@@ -25,10 +26,13 @@ std::vector<std::string> chromium_arguments(const std::filesystem::path& profile
   return arguments;
 }
 
+// The port on the first line of DevToolsActivePort; 0 while there is none.
 std::uint16_t active_port(const std::filesystem::path& profile) {
-  std::ifstream file(profile / "DevToolsActivePort");
+  const auto text = platform::read_whole_file(profile / "DevToolsActivePort");
+  if (!text) return 0;
+  std::istringstream lines(*text);
   unsigned port = 0;
-  if (file >> port && port > 0 && port < 65536) return static_cast<std::uint16_t>(port);
+  if (lines >> port && port > 0 && port < 65536) return static_cast<std::uint16_t>(port);
   return 0;
 }
 
@@ -63,19 +67,27 @@ Task<Result<std::unique_ptr<HeadlessChromium>>> HeadlessChromium::start(std::fil
   const std::filesystem::path log = profile / "chromium.log";
   auto process = platform::ChildProcess::start(program, chromium_arguments(profile, url), log);
   if (!process) co_return std::unexpected(fmt::format("cannot start {}: {}", program.string(), process.error()));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
+  // Chromium writes the port file once the endpoint is up; the page is listed a moment
+  // after. A Chromium that ended ends the wait.
+  struct Shown {
+    std::uint16_t port;
+    cdp::CdpTarget page;
+  };
+  auto look = [&](std::chrono::milliseconds) -> Task<Look<Result<Shown>>> {
     if (!(*process)->running()) {
-      co_return std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string()));
+      co_return Result<Shown>(std::unexpected(fmt::format("{} ended before it opened its DevTools port", program.string())));
     }
-    if (const std::uint16_t port = active_port(profile); port != 0) {
-      if (auto page = co_await listed_page(port, url)) {
-        co_return std::unique_ptr<HeadlessChromium>(new HeadlessChromium(std::move(*process), std::move(*page)));
-      }
-    }
-    co_await sleep_for(std::chrono::milliseconds(50));
-  }
-  co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
+    const std::uint16_t port = active_port(profile);
+    if (port == 0) co_return std::unexpected(KeepWaiting{"no DevTools port yet"});
+    auto page = co_await listed_page(port, url);
+    if (!page) co_return std::unexpected(KeepWaiting{"the page is not listed yet"});
+    co_return Result<Shown>(Shown{port, std::move(*page)});
+  };
+  auto shown = co_await poll(std::chrono::seconds(30), std::chrono::milliseconds(50), std::move(look));
+  if (!shown) co_return std::unexpected(fmt::format("{} did not show the page within 30 s", program.string()));
+  if (!*shown) co_return std::unexpected(std::move(shown->error()));
+  co_return std::unique_ptr<HeadlessChromium>(
+      new HeadlessChromium(std::move(*process), (*shown)->port, std::move((*shown)->page)));
 }
 
 }  // namespace tintorel::authoring

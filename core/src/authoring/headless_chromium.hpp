@@ -5,6 +5,7 @@
 #include "platform/child_process.hpp"
 #include "runtime/task.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,13 +27,15 @@ class HeadlessChromium {
   static Task<Result<std::unique_ptr<HeadlessChromium>>> start(std::filesystem::path program,
                                                                std::filesystem::path profile, std::string url);
 
+  std::uint16_t port() const { return port_; }
   const cdp::CdpTarget& page() const { return page_; }
 
  private:
-  HeadlessChromium(std::unique_ptr<platform::ChildProcess> process, cdp::CdpTarget page)
-      : process_(std::move(process)), page_(std::move(page)) {}
+  HeadlessChromium(std::unique_ptr<platform::ChildProcess> process, std::uint16_t port, cdp::CdpTarget page)
+      : process_(std::move(process)), port_(port), page_(std::move(page)) {}
 
   std::unique_ptr<platform::ChildProcess> process_;
+  std::uint16_t port_;
   cdp::CdpTarget page_;
 };
 

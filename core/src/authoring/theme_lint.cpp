@@ -5,6 +5,7 @@
 #include "inject/injection_engine.hpp"
 #include "inject/page_scripts.hpp"
 #include "inject/theme_payload.hpp"
+#include "json/record.hpp"
 #include "package/package_image.hpp"
 #include "package/package_summary.hpp"
 #include "package/theme_package.hpp"
@@ -33,31 +34,95 @@ std::string picture_name(const std::string& id, const package::ImageAssetIn& ima
   return naming == LintNaming::folder ? "images/" + image.filename : "assets.images." + id;
 }
 
-std::int64_t number(const bj::value& value) {
-  if (const auto* i = value.if_int64()) return *i;
-  if (const auto* d = value.if_double()) return static_cast<std::int64_t>(*d);
-  return 0;
-}
-
 std::string unexpected_answer(std::string_view why) {
   return fmt::format("the Codex page gave an unexpected lint result: {}", why);
 }
 
-// Runs `read` over the lint script's answers. The readers take the script's shape for
-// granted and Boost.JSON's accessors throw when a member is missing or of another
-// type; an answer of another shape (a changed or broken page) is an error.
-template <typename Read>
-Result<void> read_answers(Read read) {
-  try {
-    read();
-    return {};
-  } catch (const std::exception& error) {
-    return std::unexpected(unexpected_answer(error.what()));
-  }
+// The lint script's answer; an answer of another shape (a changed or broken page) is
+// an error. Numbers are read whole, as the script rounds them.
+struct ParseFinding {
+  std::int64_t line = 0;
+  std::string message;
+};
+struct SelectorAnswer {
+  std::int64_t line = 0;
+  std::string text;
+  bool matched = false;
+};
+struct PictureAnswer {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::int64_t shown_width = 0;
+  std::int64_t shown_height = 0;
+};
+struct LintAnswer {
+  std::vector<ParseFinding> findings;
+  std::int64_t declarations = 0;
+  std::int64_t important = 0;
+  std::vector<SelectorAnswer> selectors;
+  std::vector<std::pair<std::string, bool>> overlay;  // views only, in the page's order
+  std::map<std::string, PictureAnswer> pictures;      // views only
+};
+
+Result<std::int64_t> script_number(const bj::value& value) {
+  auto number = json::value_as<double>(value);
+  if (!number) return std::unexpected(std::move(number.error()));
+  return static_cast<std::int64_t>(*number);
 }
 
+// Whether a rule styles each overlay part, in the order the page names them.
+Result<std::vector<std::pair<std::string, bool>>> overlay_parts(const bj::value& value) {
+  const bj::object* parts = value.if_object();
+  if (parts == nullptr) return std::unexpected(json::invalid_type(value, "a map"));
+  std::vector<std::pair<std::string, bool>> styled;
+  for (const auto& [part, answer] : *parts) {
+    auto is_styled = json::value_as<bool>(answer);
+    if (!is_styled) return std::unexpected(std::move(is_styled.error()));
+    styled.emplace_back(std::string(part), *is_styled);
+  }
+  return styled;
+}
+
+constexpr json::Field<ParseFinding> finding_fields[] = {
+    json::required<&ParseFinding::line, script_number>("line"),
+    json::required<&ParseFinding::message>("message"),
+};
+constexpr json::Schema<ParseFinding> finding_schema{"a finding", finding_fields};
+
+constexpr json::Field<SelectorAnswer> selector_fields[] = {
+    json::required<&SelectorAnswer::line, script_number>("line"),
+    json::required<&SelectorAnswer::text>("text"),
+    json::required<&SelectorAnswer::matched>("matched"),
+};
+constexpr json::Schema<SelectorAnswer> selector_schema{"a selector", selector_fields};
+
+constexpr json::Field<PictureAnswer> picture_fields[] = {
+    json::required<&PictureAnswer::width, script_number>("width"),
+    json::required<&PictureAnswer::height, script_number>("height"),
+    json::required<&PictureAnswer::shown_width, script_number>("shownWidth"),
+    json::required<&PictureAnswer::shown_height, script_number>("shownHeight"),
+};
+constexpr json::Schema<PictureAnswer> picture_schema{"a picture", picture_fields};
+
+// The answer for a sheet alone, and for a view of the themed page.
+constexpr json::Field<LintAnswer> sheet_answer_fields[] = {
+    json::required<&LintAnswer::findings, json::sequence<json::record<finding_schema>>>("findings"),
+    json::required<&LintAnswer::declarations, script_number>("declarations"),
+    json::required<&LintAnswer::important, script_number>("important"),
+};
+constexpr json::Schema<LintAnswer> sheet_answer_schema{"a lint result", sheet_answer_fields};
+constexpr json::Field<LintAnswer> view_answer_fields[] = {
+    json::required<&LintAnswer::findings, json::sequence<json::record<finding_schema>>>("findings"),
+    json::required<&LintAnswer::declarations, script_number>("declarations"),
+    json::required<&LintAnswer::important, script_number>("important"),
+    json::required<&LintAnswer::selectors, json::sequence<json::record<selector_schema>>>("selectors"),
+    json::required<&LintAnswer::overlay, overlay_parts>("overlay"),
+    json::required<&LintAnswer::pictures, json::map<json::record<picture_schema>>>("pictures"),
+};
+constexpr json::Schema<LintAnswer> view_answer_schema{"a lint result", view_answer_fields};
+
 // One run of the lint script on a sheet; view is "home", "thread" or null.
-Task<Result<bj::object>> run_lint(cdp::CdpSession& session, const std::string& css, const bj::value& view) {
+Task<Result<LintAnswer>> run_lint(cdp::CdpSession& session, const std::string& css, const bj::value& view) {
   std::string expression = fmt::format("({})({}, {})", inject::page_scripts::lint(), bj::serialize(bj::value(css)),
                                        bj::serialize(view));
   auto result = co_await session.evaluate(std::move(expression));
@@ -67,17 +132,19 @@ Task<Result<bj::object>> run_lint(cdp::CdpSession& session, const std::string& c
     if (const bj::string* text = error->if_string()) co_return std::unexpected(std::string(*text));
     co_return std::unexpected(unexpected_answer("its error is not a text"));
   }
-  co_return std::move(result->get_object());
+  auto answer = view.is_null() ? json::read_record(*result, json::Place(), sheet_answer_schema)
+                               : json::read_record(*result, json::Place(), view_answer_schema);
+  if (!answer) co_return std::unexpected(unexpected_answer(answer.error()));
+  co_return std::move(*answer);
 }
 
 // Rules and declarations the engine drops, and how much of the sheet is !important.
-void add_parse_findings(const bj::object& result, const std::string& file, std::vector<LintFinding>& findings) {
-  for (const bj::value& finding : result.at("findings").as_array()) {
-    findings.push_back({Kind::warning, file, static_cast<std::size_t>(number(finding.at("line"))),
-                        std::string(finding.at("message").as_string())});
+void add_parse_findings(const LintAnswer& answer, const std::string& file, std::vector<LintFinding>& findings) {
+  for (const ParseFinding& finding : answer.findings) {
+    findings.push_back({Kind::warning, file, static_cast<std::size_t>(finding.line), finding.message});
   }
-  const std::int64_t declarations = number(result.at("declarations"));
-  const std::int64_t important = number(result.at("important"));
+  const std::int64_t declarations = answer.declarations;
+  const std::int64_t important = answer.important;
   findings.push_back({Kind::note, file, std::nullopt,
                       fmt::format("{} of {} declarations use !important", important, declarations)});
   if (important >= 10 && important * 2 > declarations) {
@@ -89,48 +156,45 @@ void add_parse_findings(const bj::object& result, const std::string& file, std::
 }
 
 // Selectors that matched an element in neither view.
-void add_selector_findings(const bj::object& home, const bj::object& thread, const std::string& file,
+void add_selector_findings(const LintAnswer& home, const LintAnswer& thread, const std::string& file,
                            std::vector<LintFinding>& findings) {
   std::set<std::pair<std::int64_t, std::string>> matched;
-  for (const bj::object* view : {&home, &thread}) {
-    for (const bj::value& selector : view->at("selectors").as_array()) {
-      if (selector.at("matched").as_bool()) {
-        matched.emplace(number(selector.at("line")), std::string(selector.at("text").as_string()));
-      }
+  for (const LintAnswer* view : {&home, &thread}) {
+    for (const SelectorAnswer& selector : view->selectors) {
+      if (selector.matched) matched.emplace(selector.line, selector.text);
     }
   }
   std::set<std::pair<std::int64_t, std::string>> reported;
-  for (const bj::value& selector : home.at("selectors").as_array()) {
-    std::pair key{number(selector.at("line")), std::string(selector.at("text").as_string())};
+  for (const SelectorAnswer& selector : home.selectors) {
+    std::pair key{selector.line, selector.text};
     if (matched.contains(key) || !reported.insert(key).second) continue;
     findings.push_back({Kind::warning, file, static_cast<std::size_t>(key.first),
                         fmt::format("`{}` matches nothing in the Codex page (home or thread view)", key.second)});
   }
 }
 
-void add_overlay_findings(const bj::object& home, const std::string& file, std::vector<LintFinding>& findings) {
-  for (const auto& [part, styled] : home.at("overlay").as_object()) {
-    if (styled.as_bool()) continue;
+void add_overlay_findings(const LintAnswer& home, const std::string& file, std::vector<LintFinding>& findings) {
+  for (const auto& [part, styled] : home.overlay) {
+    if (styled) continue;
     findings.push_back({Kind::warning, file, std::nullopt,
                         fmt::format("no rule styles the overlay's .{}: it shows on the home view as plain "
                                     "text or an empty box",
-                                    std::string_view(part))});
+                                    part)});
   }
 }
 
 // Pictures shown nowhere, or far smaller (in both directions) than they are.
-void add_picture_findings(const bj::object& home, const bj::object& thread, const package::ThemePackageFile& file,
+void add_picture_findings(const LintAnswer& home, const LintAnswer& thread, const package::ThemePackageFile& file,
                           LintNaming naming, std::vector<LintFinding>& findings) {
   if (!file.assets || !file.assets->images) return;
   for (const auto& [id, image] : *file.assets->images) {
-    const bj::value* at_home = home.at("pictures").as_object().if_contains(id);
-    const bj::value* in_thread = thread.at("pictures").as_object().if_contains(id);
-    if (at_home == nullptr || in_thread == nullptr) continue;
-    const std::int64_t width = number(at_home->at("width"));
-    const std::int64_t height = number(at_home->at("height"));
-    const std::int64_t shown_width = std::max(number(at_home->at("shownWidth")), number(in_thread->at("shownWidth")));
-    const std::int64_t shown_height =
-        std::max(number(at_home->at("shownHeight")), number(in_thread->at("shownHeight")));
+    const auto at_home = home.pictures.find(id);
+    const auto in_thread = thread.pictures.find(id);
+    if (at_home == home.pictures.end() || in_thread == thread.pictures.end()) continue;
+    const std::int64_t width = at_home->second.width;
+    const std::int64_t height = at_home->second.height;
+    const std::int64_t shown_width = std::max(at_home->second.shown_width, in_thread->second.shown_width);
+    const std::int64_t shown_height = std::max(at_home->second.shown_height, in_thread->second.shown_height);
     const std::string name = picture_name(id, image, naming);
     if (shown_width == 0 || shown_height == 0) {
       if (id != "hero") {  // the hero is the library card's picture too
@@ -193,8 +257,7 @@ Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, packag
     if (target != "codex") {
       auto parsed = co_await run_lint(**session, sheet.css, nullptr);
       if (!parsed) { outcome = std::unexpected(parsed.error()); break; }
-      outcome = read_answers([&] { add_parse_findings(*parsed, name, findings); });
-      if (!outcome) break;
+      add_parse_findings(*parsed, name, findings);
       continue;
     }
     const bj::value home_view = "home";
@@ -203,13 +266,10 @@ Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, packag
     if (!home) { outcome = std::unexpected(home.error()); break; }
     auto thread = co_await run_lint(**session, sheet.css, thread_view);
     if (!thread) { outcome = std::unexpected(thread.error()); break; }
-    outcome = read_answers([&] {
-      add_parse_findings(*home, name, findings);
-      add_selector_findings(*home, *thread, name, findings);
-      add_overlay_findings(*home, name, findings);
-      add_picture_findings(*home, *thread, file, naming, findings);
-    });
-    if (!outcome) break;
+    add_parse_findings(*home, name, findings);
+    add_selector_findings(*home, *thread, name, findings);
+    add_overlay_findings(*home, name, findings);
+    add_picture_findings(*home, *thread, file, naming, findings);
   }
   co_await (*session)->close();
   for (auto& [target_id, entry] : registry.take_all()) co_await entry.session->close();

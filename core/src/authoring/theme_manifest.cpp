@@ -9,7 +9,6 @@
 #include "text/trim.hpp"
 #include "text/utf8.hpp"
 
-#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -54,21 +53,20 @@ Result<const bj::object*> optional_object(const bj::object& manifest, std::strin
 
 // A string the manifest must have: "missing field `{key}`", or the reader's error
 // after the key.
-Result<std::string> required_string(const bj::object& manifest, std::string_view key) {
-  const bj::value* value = manifest.if_contains(key);
-  if (value == nullptr) return failure(fmt::format("missing field `{}`", key));
-  auto text = json::value_as<std::string>(*value);
-  if (!text) return failure(fmt::format("{}: {}", key, text.error()));
-  return text;
+Result<std::string> manifest_string(const bj::object& manifest, std::string_view key) {
+  auto text = json::member<std::string>(manifest, key);
+  if (text) return std::move(*text);
+  if (text.error().missing) return failure(text.error().text);
+  return failure(fmt::format("{}: {}", key, text.error().text));
 }
 
 Result<void> read_identity(const bj::object& manifest, ThemeManifest& out) {
-  auto id = required_string(manifest, "id");
+  auto id = manifest_string(manifest, "id");
   if (!id) return std::unexpected(std::move(id.error()));
   if (!package::is_valid_id(*id)) {
     return failure(fmt::format("id `{}` is not a theme id (a letter or digit, then letters, digits, - and _)", *id));
   }
-  auto name = required_string(manifest, "name");
+  auto name = manifest_string(manifest, "name");
   if (!name) return std::unexpected(std::move(name.error()));
   if (text::trim_whitespace(*name).empty()) return failure("name must be a non-empty string");
   const bj::value* version = manifest.if_contains("version");
@@ -114,18 +112,8 @@ Result<void> read_swatches(const bj::object& manifest, ThemeManifest& out) {
 // The settings are checked the way loading the package reads them, so that their
 // errors can name theme.json rather than the package they end up in.
 Result<void> check_base_theme(const bj::object& base_theme) {
-  const bj::object probe{
-      {"format", "tintorel"},
-      {"schemaVersion", 1},
-      {"theme", {{"id", "probe"}, {"displayName", "probe"}, {"version", 1}}},
-      {"targets", {{"codex", {{"css", "a{}"}, {"options", {{"baseTheme", base_theme}}}}}}},
-  };
-  auto parsed = package::parse_package_text(bj::serialize(probe));
-  if (parsed) return {};
-  constexpr std::string_view reader_prefix = "invalid theme JSON: ";
-  std::string_view reason = parsed.error();
-  if (reason.starts_with(reader_prefix)) reason.remove_prefix(reader_prefix.size());
-  return failure(fmt::format("baseTheme: {}", reason));
+  if (auto read = package::read_base_theme(base_theme); !read) return failure(fmt::format("baseTheme: {}", read.error()));
+  return {};
 }
 
 Result<void> read_base_theme(const bj::object& manifest, ThemeManifest& out) {

@@ -2,11 +2,8 @@
 
 #include "cdp/detail/http_get.hpp"
 #include "result.hpp"
+#include "runtime/poll.hpp"
 
-#include <boost/asio/as_tuple.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -40,21 +37,16 @@ asio::awaitable<Result<std::vector<CdpTarget>>> list_targets(std::uint16_t port,
 
 asio::awaitable<Result<std::vector<CdpTarget>>> list_codex_targets(
     std::uint16_t port, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  const auto time_left = [deadline] {
-    return std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  // Neither an attempt nor a pause runs past the time-out.
+  auto look = [port](std::chrono::milliseconds time_left) -> Task<Look<std::vector<CdpTarget>>> {
+    auto targets = co_await list_codex_pages_once(port, std::min(request_limit, time_left));
+    if (!targets) co_return std::unexpected(KeepWaiting{std::move(targets.error())});
+    co_return std::move(*targets);
   };
-  std::string last_error = "timed out";
-  asio::steady_timer pause(co_await asio::this_coro::executor);
-  // Neither an attempt nor a pause runs past the deadline.
-  while (time_left() > std::chrono::milliseconds::zero()) {
-    auto targets = co_await list_codex_pages_once(port, std::min(request_limit, time_left()));
-    if (targets) co_return std::move(*targets);
-    last_error = std::move(targets.error());
-    pause.expires_after(std::min(pause_between_attempts, time_left()));
-    co_await pause.async_wait(asio::as_tuple(asio::use_awaitable));
-  }
-  co_return std::unexpected(fmt::format("No Codex renderer target on 127.0.0.1:{}: {}", port, last_error));
+  auto targets = co_await poll(timeout, pause_between_attempts, std::move(look));
+  if (targets) co_return std::move(*targets);
+  co_return std::unexpected(
+      fmt::format("No Codex renderer target on 127.0.0.1:{}: {}", port, targets.error().last_error));
 }
 
 }  // namespace tintorel::cdp

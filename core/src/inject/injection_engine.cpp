@@ -7,6 +7,7 @@
 #include "log/targets.hpp"
 #include "result.hpp"
 #include "runtime/in_parallel.hpp"
+#include "runtime/poll.hpp"
 #include "runtime/sleep.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -52,24 +53,23 @@ asio::awaitable<Result<Session>> open(const cdp::CdpTarget& target,
 // Evaluates the probe until the page shows Codex's shell and sidebar or the window
 // has passed; the theme goes in whatever the outcome, which is only logged.
 asio::awaitable<void> probe(cdp::CdpSession& session, const std::string& target_id, std::chrono::milliseconds window) {
-  const auto deadline = std::chrono::steady_clock::now() + window;
   const std::string probe_script(page_scripts::probe());
-  boost::json::value last;
-  while (true) {
+  // An evaluation that fails ends the wait as surely as a compatible page.
+  auto look = [&](std::chrono::milliseconds) -> Task<Look<void>> {
     auto result = co_await session.evaluate(probe_script);
     if (!result) {
       log::warn(log_targets::inject, "Codex probe error on {}: {}", target_id, result.error());
-      co_return;
+      co_return Look<void>();
     }
     if (member_is_true(*result, "compatible")) {
       log::info(log_targets::inject, "Codex probe ok on {} ({})", target_id, boost::json::serialize(*result));
-      co_return;
+      co_return Look<void>();
     }
-    last = std::move(*result);
-    co_await sleep_for(probe_pause);
-    if (std::chrono::steady_clock::now() >= deadline) break;
-  }
-  log::warn(log_targets::inject, "Codex probe incomplete on {} (injecting anyway): {}", target_id, boost::json::serialize(last));
+    co_return std::unexpected(KeepWaiting{boost::json::serialize(*result)});
+  };
+  const auto probed = co_await poll(window, probe_pause, std::move(look));
+  if (probed) co_return;
+  log::warn(log_targets::inject, "Codex probe incomplete on {} (injecting anyway): {}", target_id, probed.error().last_error);
 }
 
 asio::awaitable<void> remove_script(cdp::CdpSession& session, const std::string& identifier,

@@ -28,11 +28,28 @@ std::string describe(const boost::json::value& value);
 //   invalid_type(true, "a string") -> "invalid type: boolean `true`, expected a string"
 std::string invalid_type(const boost::json::value& value, std::string_view expected);
 
+// Why a member could not be read: it is absent (`missing`), or its value is of another
+// type or out of range; `text` is the reader's sentence for it. A caller that words its
+// own errors tells the two apart by `missing`, never by the text.
+struct FieldError {
+  bool missing = false;
+  std::string text;
+};
+
+template <class T>
+std::expected<T, FieldError> member(const boost::json::object& object, std::string_view key) {
+  const boost::json::value* value = object.if_contains(key);
+  if (value == nullptr) return std::unexpected(FieldError{.missing = true, .text = "missing field `" + std::string(key) + "`"});
+  auto typed = value_as<T>(*value);
+  if (!typed) return std::unexpected(FieldError{.missing = false, .text = std::move(typed.error())});
+  return std::move(*typed);
+}
+
 template <class T>
 Result<T> field(const boost::json::object& object, std::string_view key) {
-  const boost::json::value* value = object.if_contains(key);
-  if (value == nullptr) return std::unexpected("missing field `" + std::string(key) + "`");
-  return value_as<T>(*value);
+  auto read = member<T>(object, key);
+  if (!read) return std::unexpected(std::move(read.error().text));
+  return std::move(*read);
 }
 
 // A missing member and a null one both count as absent.

@@ -5,6 +5,7 @@
 #include "launch/launch_timing.hpp"
 #include "platform/codex_processes.hpp"
 #include "result.hpp"
+#include "runtime/poll.hpp"
 #include "runtime/sleep.hpp"
 #include "runtime/task.hpp"
 
@@ -23,12 +24,12 @@ Task<void> stop(Runtime& runtime, const CodexIdentity& codex) {
   auto ask_to_end = [codex] { platform::stop_codex(codex); };
   co_await runtime.run_blocking(std::move(ask_to_end));
   co_await sleep_for(stop_settle_time);
-  const auto deadline = std::chrono::steady_clock::now() + stop_wait_limit;
-  while (std::chrono::steady_clock::now() < deadline) {
+  auto ended = [&](std::chrono::milliseconds) -> Task<Look<void>> {
     const bool still_running = co_await running(runtime, codex);
-    if (!still_running) break;
-    co_await sleep_for(stop_poll_interval);
-  }
+    if (still_running) co_return std::unexpected(KeepWaiting{"Codex still runs"});
+    co_return Look<void>();
+  };
+  co_await poll(stop_wait_limit, stop_poll_interval, std::move(ended));
   auto kill_survivors = [codex] { platform::kill_codex(codex); };
   co_await runtime.run_blocking(std::move(kill_survivors));
   co_await sleep_for(stop_grace_time);

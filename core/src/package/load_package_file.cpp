@@ -1,6 +1,7 @@
 #include "package/load_package_file.hpp"
 
 #include "package/parse_package.hpp"
+#include "platform/whole_file.hpp"
 #include "result.hpp"
 #include "text/utf8.hpp"
 
@@ -8,37 +9,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace tintorel::package {
 namespace {
 
 std::string system_reason(int error) { return std::generic_category().message(error); }
 
-// The whole file, at most max_package_bytes + 1 of it: a file that grew past the
-// limit after its size was read is still caught.
-Result<std::string> read_bytes(const std::filesystem::path& path, std::uintmax_t expected_size) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::unexpected(system_reason(errno ? errno : EIO));
-  // One byte more than expected: an unchanged file ends within the first read.
-  std::string bytes;
-  bytes.resize_and_overwrite(static_cast<std::size_t>(expected_size) + 1, [&](char* buffer, std::size_t size) {
-    file.read(buffer, static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(file.gcount());
-  });
-  std::size_t filled = bytes.size();
-  while (file && filled <= max_package_bytes) {
-    bytes.resize(std::min<std::size_t>(filled + 64 * 1024, max_package_bytes + 1));
-    file.read(bytes.data() + filled, static_cast<std::streamsize>(bytes.size() - filled));
-    filled += static_cast<std::size_t>(file.gcount());
-  }
-  if (file.bad() || (!file.eof() && filled <= max_package_bytes)) return std::unexpected(system_reason(errno ? errno : EIO));
-  bytes.resize(filled);
-  return bytes;
-}
-
 }  // namespace
+
+Result<std::string> read_package_bytes(const std::filesystem::path& path) {
+  return platform::read_whole_file(path, max_package_bytes + 1);
+}
 
 Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
   std::error_code error;
@@ -54,7 +35,7 @@ Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));
   }
 
-  const auto bytes = read_bytes(path, size);
+  const auto bytes = read_package_bytes(path);
   if (!bytes) return std::unexpected(fmt::format("read {}: {}", path.string(), bytes.error()));
   if (bytes->size() > max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));

@@ -13,6 +13,11 @@ namespace tintorel::package {
 // Larger files are refused before a byte of them is read.
 inline constexpr std::uintmax_t max_package_bytes = 30 * 1024 * 1024;
 
+// The bytes of a package file, at most max_package_bytes + 1 of them: a file that
+// grew past the limit after its size was read is still caught. The error is the
+// system's reason.
+Result<std::string> read_package_bytes(const std::filesystem::path& path);
+
 // Reads and parses a package file. Errors:
 //   "stat {path}: {reason}"                        the file's metadata cannot be read
 //   "theme package exceeds 30MB limit: {path}"     more than max_package_bytes

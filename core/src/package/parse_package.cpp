@@ -158,4 +158,8 @@ Result<ThemePackageFile> parse_package_text(std::string_view text) {
   return std::move(*file);
 }
 
+Result<BaseTheme> read_base_theme(boost::json::value value) {
+  return json::record<base_theme_schema>(value, json::Place());
+}
+
 }  // namespace tintorel::package

@@ -1,5 +1,6 @@
 #include "update/release_manifest.hpp"
 
+#include "json/fields.hpp"
 #include "json/strict_parse.hpp"
 #include "result.hpp"
 
@@ -11,32 +12,31 @@ namespace {
 
 constexpr std::string_view manifest = "the release manifest";
 
-// A string member of `object`; `owner` names the object in the error.
-Result<std::string> required_string(const boost::json::object& object, std::string_view key, std::string_view owner) {
-  const boost::json::value* value = object.if_contains(key);
-  if (value == nullptr) return std::unexpected(fmt::format("{} has no \"{}\"", owner, key));
-  if (!value->is_string()) return std::unexpected(fmt::format("\"{}\" in {} is not a string", key, owner));
-  return std::string(value->get_string());
+// A string member of `object` in the manifest's words; `owner` names the object.
+Result<std::string> string_member(const boost::json::object& object, std::string_view key, std::string_view owner) {
+  auto text = json::member<std::string>(object, key);
+  if (text) return std::move(*text);
+  if (text.error().missing) return std::unexpected(fmt::format("{} has no \"{}\"", owner, key));
+  return std::unexpected(fmt::format("\"{}\" in {} is not a string", key, owner));
 }
 
 // Absent and null read alike.
 Result<std::optional<std::string>> optional_string(const boost::json::object& object, std::string_view key) {
-  const boost::json::value* value = object.if_contains(key);
-  if (value == nullptr || value->is_null()) return std::optional<std::string>();
-  if (!value->is_string()) return std::unexpected(fmt::format("\"{}\" in {} is not a string", key, manifest));
-  return std::optional<std::string>(value->get_string());
+  auto text = json::optional_field<std::string>(object, key);
+  if (!text) return std::unexpected(fmt::format("\"{}\" in {} is not a string", key, manifest));
+  return text;
 }
 
 Result<ReleaseArtifact> read_artifact(const boost::json::value& value, std::string_view target) {
   const std::string owner = fmt::format("{}'s build for {}", manifest, target);
   const boost::json::object* object = value.if_object();
   if (object == nullptr) return std::unexpected(fmt::format("{} is not a JSON object", owner));
-  auto url = required_string(*object, "url", owner);
+  auto url = string_member(*object, "url", owner);
   if (!url) return std::unexpected(std::move(url.error()));
   if (!url->starts_with("https://") && !url->starts_with("http://")) {
     return std::unexpected(fmt::format("{} has a \"url\" that is not an http or https address: {}", owner, *url));
   }
-  auto signature = required_string(*object, "signature", owner);
+  auto signature = string_member(*object, "signature", owner);
   if (!signature) return std::unexpected(std::move(signature.error()));
   return ReleaseArtifact{std::move(*url), std::move(*signature)};
 }
@@ -56,7 +56,7 @@ Result<std::map<std::string, ReleaseArtifact>> read_platforms(const boost::json:
 }
 
 Result<ReleaseManifest> read_manifest_object(const boost::json::object& object) {
-  auto version = required_string(object, "version", manifest);
+  auto version = string_member(object, "version", manifest);
   if (!version) return std::unexpected(std::move(version.error()));
   auto parsed = parse_semantic_version(*version);
   if (!parsed) {

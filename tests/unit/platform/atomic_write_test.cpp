@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace tintorel::platform {
 namespace {
@@ -114,6 +116,64 @@ TEST(AtomicWrite, RefusesWhenTheOwnerCannotBeKept) {
   ::stat(file.c_str(), &info);
   EXPECT_EQ(info.st_uid, 4242u);
   EXPECT_EQ(files_in(dir / "shared"), 1u);
+}
+
+// In the library and the picture cache a link planted at the name, or at the
+// temporary file's name, must not send the bytes to the file it leads to.
+TEST(ReplaceFile, NeverFollowsALinkAtTheNameOrTheTemporaryName) {
+  testing::TempDir dir;
+  testing::write_file(dir / "elsewhere/victim", "untouched");
+  std::filesystem::create_directory(dir / "cache");
+  std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "cache/picture");
+  std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "cache/picture.tmp");
+  const ReplaceOptions planted_temporary{
+      .temporary_name = [](unsigned attempt) { return attempt == 0 ? std::optional<std::string>("picture.tmp") : std::nullopt; }};
+
+  const auto refused = replace_file(dir / "cache/picture", "bytes", planted_temporary);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().step, ReplaceStep::write_temporary);
+  EXPECT_EQ(refused.error().reason, "File exists");
+
+  ASSERT_TRUE(replace_file(dir / "cache/picture", "bytes"));
+  EXPECT_EQ(testing::read_file(dir / "elsewhere/victim"), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "cache/picture"));
+  EXPECT_EQ(testing::read_file(dir / "cache/picture"), "bytes");
+  EXPECT_EQ(files_in(dir / "elsewhere"), 1u);
+  EXPECT_EQ(files_in(dir / "cache"), 2u) << "the picture and the planted temporary link, nothing else";
+}
+
+TEST(ReplaceFile, TriesTheNextTemporaryNameWhileOneIsTaken) {
+  testing::TempDir dir;
+  testing::write_file(dir / ".stage-0", "another writer's");
+  const ReplaceOptions numbered{
+      .temporary_name = [](unsigned attempt) { return std::optional<std::string>(".stage-" + std::to_string(attempt)); }};
+  ASSERT_TRUE(replace_file(dir / "theme.tintorel", "package", numbered));
+  EXPECT_EQ(testing::read_file(dir / "theme.tintorel"), "package");
+  EXPECT_EQ(testing::read_file(dir / ".stage-0"), "another writer's");
+  EXPECT_EQ(files_in(dir.path()), 2u);
+}
+
+// A rename refused (here by a folder at the name) fails at putting in place; with the
+// copy fallback the temporary file, then the only whole copy, stays.
+TEST(ReplaceFile, TellsWhichStepFailed) {
+  const struct {
+    bool copy_when_rename_fails;
+    std::size_t files_left;
+  } cases[] = {{false, 1u}, {true, 2u}};
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    testing::write_file(dir / "theme.tintorel/inside", "x");
+    const auto replaced =
+        replace_file(dir / "theme.tintorel", "package", ReplaceOptions{.copy_when_rename_fails = c.copy_when_rename_fails});
+    ASSERT_FALSE(replaced) << c.copy_when_rename_fails;
+    EXPECT_EQ(replaced.error().step, ReplaceStep::put_in_place) << c.copy_when_rename_fails;
+    EXPECT_EQ(files_in(dir.path()), c.files_left) << c.copy_when_rename_fails;
+  }
+  testing::TempDir dir;
+  const auto missing = replace_file(dir / "missing/theme.tintorel", "package");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().step, ReplaceStep::write_temporary);
+  EXPECT_EQ(missing.error().reason, "No such file or directory");
 }
 
 TEST(CopyIfAbsent, CopiesWithThePermissionBitsAndNeverReplaces) {

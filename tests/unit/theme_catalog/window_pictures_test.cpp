@@ -4,7 +4,7 @@
 #include "package/package_summary.hpp"
 #include "state/settings_store.hpp"
 #include "temp_dir.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/local_themes.hpp"
 #include "theme_catalog/window_pictures.hpp"
 
 #include <boost/json/parse.hpp>

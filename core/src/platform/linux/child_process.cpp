@@ -1,5 +1,7 @@
 #include "platform/child_process.hpp"
 
+#include "runtime/poll.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,7 +10,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 extern char** environ;
 
@@ -50,10 +51,10 @@ int ChildProcess::stop(std::chrono::milliseconds grace) {
     stopped_ = true;
     const auto group = static_cast<pid_t>(-id_);
     ::kill(group, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    while (running() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    poll_blocking(grace, std::chrono::milliseconds(20), [this](std::chrono::milliseconds) -> Look<void> {
+      if (running()) return std::unexpected(KeepWaiting{"the program still runs"});
+      return {};
+    });
     ::kill(group, SIGKILL);
     if (!ended_ && ::waitpid(static_cast<pid_t>(id_), &status_, 0) == id_) ended_ = true;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_write.hpp"
 #include "platform/search_path.hpp"
+#include "platform/whole_file.hpp"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -99,9 +100,11 @@ struct Launched {
 
 std::optional<Launched> read_launch_record(const std::optional<fs::path>& record) {
   if (!record) return std::nullopt;
-  std::ifstream file(*record);
+  const auto text = read_whole_file(*record);
+  if (!text) return std::nullopt;
+  std::istringstream words(*text);
   Launched launched;
-  if (!(file >> launched.pid >> launched.start_time) || launched.pid <= 0) return std::nullopt;
+  if (!(words >> launched.pid >> launched.start_time) || launched.pid <= 0) return std::nullopt;
   return launched;
 }
 

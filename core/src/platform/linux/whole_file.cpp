@@ -6,18 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 namespace tintorel::platform {
 namespace {
 
-// Reads until the end into `content`, which it grows when the file is longer than its
-// size, and cuts to what was read.
-bool read_into(int fd, std::string& content) {
+// Reads until the end, or `limit` bytes, into `content`, which it grows when the file
+// is longer than its size, and cuts to what was read.
+bool read_into(int fd, std::string& content, std::size_t limit) {
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == content.size()) content.resize(content.size() + (content.size() / 2) + 65536);
+  while (filled < limit) {
+    if (filled == content.size()) {
+      content.resize(std::min(limit, content.size() + (content.size() / 2) + 65536));
+    }
     const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
     if (got == 0) break;
     if (got < 0) {
@@ -32,7 +35,7 @@ bool read_into(int fd, std::string& content) {
 
 }  // namespace
 
-Result<std::string> read_whole_file(const std::filesystem::path& path) {
+Result<std::string> read_whole_file(const std::filesystem::path& path, std::size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(std::generic_category().message(errno));
   struct stat info {};
@@ -40,9 +43,10 @@ Result<std::string> read_whole_file(const std::filesystem::path& path) {
   // One byte more than the size, so that the end is seen without growing the string;
   // left unset, since the read fills it (a file of megabytes is not cleared first).
   if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-    content.resize_and_overwrite(static_cast<std::size_t>(info.st_size) + 1, [](char*, std::size_t size) { return size; });
+    const std::size_t size = std::min(limit, static_cast<std::size_t>(info.st_size) + 1);
+    content.resize_and_overwrite(size, [](char*, std::size_t wanted) { return wanted; });
   }
-  const bool read = read_into(fd, content);
+  const bool read = read_into(fd, content, limit);
   const int reason = errno;
   ::close(fd);
   if (!read) return std::unexpected(std::generic_category().message(reason));

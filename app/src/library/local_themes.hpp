@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/app_paths.hpp"
-#include "theme_catalog/summary_cache.hpp"
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/summary_cache.hpp"
+#include "library/theme_metadata.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "shell/gtk_shell.hpp"
+#include "shell/gtk/gtk_shell.hpp"
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
-#include "shell/bridge_scripts.hpp"
-#include "shell/page_scheme.hpp"
+#include "shell/gtk/bridge_scripts.hpp"
+#include "shell/gtk/page_scheme.hpp"
 #include "state/app_identity.hpp"
 
 #include <boost/json/serialize.hpp>

@@ -1,24 +1,16 @@
-#include "theme_catalog/install_staging.hpp"
+#include "library/install_staging.hpp"
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
-#include "result.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 
 namespace tintorel::app {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// ".install-{digits}.tintorel", as stage_package names them.
+// ".install-{digits}.tintorel", as staging_names gives them.
 bool is_staging_name(std::string_view name) {
   constexpr std::string_view prefix = ".install-";
   constexpr std::string_view suffix = ".tintorel";
@@ -35,29 +27,13 @@ bool is_stale(const std::filesystem::path& path) {
 
 }  // namespace
 
-// Created fresh: two installs in the same millisecond take the next free number
-// rather than share one file.
-Result<std::filesystem::path> stage_package(const std::filesystem::path& user_dir,
-                                                                std::string_view content) {
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch())
-                    .count();
-  for (;; ++millis) {
-    const auto staging = user_dir / fmt::format(".install-{}.tintorel", millis);
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(staging.c_str(), "wbx"));
-    if (!file && errno == EEXIST) continue;
-    if (!file) return std::unexpected(std::generic_category().message(errno));
-    const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-      const int reason = errno ? errno : EIO;
-      std::error_code ignored;
-      std::filesystem::remove(staging, ignored);
-      return std::unexpected(std::generic_category().message(reason));
-    }
-    return staging;
-  }
+std::function<std::optional<std::string>(unsigned attempt)> staging_names() {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  return [now](unsigned attempt) -> std::optional<std::string> {
+    return fmt::format(".install-{}.tintorel", now + attempt);
+  };
 }
 
 void remove_stale_staging_files(const std::filesystem::path& user_dir) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/page_bridge.hpp"
-#include "shell/page_events.hpp"
+#include "shell/gtk/page_bridge.hpp"
+#include "shell/gtk/page_events.hpp"
 #include "shell/page_pictures.hpp"
 #include "shell/shell.hpp"
 #include "shell/window_options.hpp"

@@ -1,4 +1,4 @@
-#include "theme_catalog/package_folder.hpp"
+#include "library/package_folder.hpp"
 
 #include "result.hpp"
 

@@ -3,7 +3,7 @@
 #include "result.hpp"
 #include "state/app_paths.hpp"
 #include "state/settings_store.hpp"
-#include "theme_catalog/summary_cache.hpp"
+#include "library/summary_cache.hpp"
 
 #include <expected>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "theme_catalog/builtin_themes_dir.hpp"
+#include "library/builtin_themes_dir.hpp"
 
 #include "platform/executable.hpp"
 

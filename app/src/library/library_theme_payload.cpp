@@ -1,8 +1,8 @@
-#include "theme_catalog/library_theme_payload.hpp"
+#include "library/library_theme_payload.hpp"
 
 #include "package/theme_package.hpp"
-#include "theme_catalog/builtin_themes_dir.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/builtin_themes_dir.hpp"
+#include "library/local_themes.hpp"
 
 namespace tintorel::app {
 

@@ -1,8 +1,8 @@
-#include "theme_catalog/delete_theme.hpp"
+#include "library/delete_theme.hpp"
 
 #include "result.hpp"
-#include "theme_catalog/local_themes.hpp"
-#include "theme_catalog/package_folder.hpp"
+#include "library/local_themes.hpp"
+#include "library/package_folder.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "result.hpp"
-#include "theme_catalog/summary_cache.hpp"
+#include "library/summary_cache.hpp"
 
 #include <expected>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "shell/page_events.hpp"
+#include "shell/gtk/page_events.hpp"
 
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>

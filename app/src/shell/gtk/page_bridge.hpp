@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/page_events.hpp"
+#include "shell/gtk/page_events.hpp"
 
 #include <boost/json/value.hpp>
 #include <webkit/webkit.h>

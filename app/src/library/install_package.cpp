@@ -1,4 +1,4 @@
-#include "theme_catalog/install_package.hpp"
+#include "library/install_package.hpp"
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
@@ -6,10 +6,11 @@
 #include "package/package_summary.hpp"
 #include "package/parse_package.hpp"
 #include "package/theme_package.hpp"
+#include "platform/atomic_write.hpp"
 #include "result.hpp"
-#include "theme_catalog/install_staging.hpp"
-#include "theme_catalog/local_themes.hpp"
-#include "theme_catalog/package_folder.hpp"
+#include "library/install_staging.hpp"
+#include "library/local_themes.hpp"
+#include "library/package_folder.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -23,17 +24,6 @@ std::filesystem::path canonical_or_given(const std::filesystem::path& path) {
   std::error_code error;
   auto canonical = std::filesystem::canonical(path, error);
   return error ? path : canonical;
-}
-
-// Rename, or copy and remove when the rename is refused (another file system).
-Result<void> move_into_place(const std::filesystem::path& staging, const std::filesystem::path& target) {
-  std::error_code error;
-  std::filesystem::rename(staging, target, error);
-  if (!error) return {};
-  std::filesystem::copy_file(staging, target, std::filesystem::copy_options::overwrite_existing, error);
-  if (!error) std::filesystem::remove(staging, error);
-  if (error) return std::unexpected(error.message());
-  return {};
 }
 
 Result<void> is_an_expected_id(const std::string& id, std::span<const std::string> expected_ids) {
@@ -83,11 +73,13 @@ Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_v
   }
 
   remove_stale_staging_files(*user_dir);
-  const auto staging = stage_package(*user_dir, content);
-  if (!staging) return std::unexpected("failed to stage install: " + staging.error());
-  // The rename replaces an older file of the same id and version in one step.
-  if (auto moved = move_into_place(*staging, target); !moved) {
-    return std::unexpected("failed to save theme package: " + moved.error());
+  // The rename replaces an older file of the same id and version in one step; a link
+  // planted at the name is replaced, not written through.
+  const platform::ReplaceOptions staging{.temporary_name = staging_names(), .copy_when_rename_fails = true};
+  if (auto saved = platform::replace_file(target, content, staging); !saved) {
+    const bool staged = saved.error().step == platform::ReplaceStep::put_in_place;
+    return std::unexpected((staged ? "failed to save theme package: " : "failed to stage install: ") +
+                           saved.error().reason);
   }
   // Superseding and the next listings find the new file in the cache, not on disk.
   cache.remember(target, summary);

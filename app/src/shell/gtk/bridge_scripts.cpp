@@ -1,6 +1,6 @@
-#include "shell/bridge_scripts.hpp"
+#include "shell/gtk/bridge_scripts.hpp"
 
-#include "shell/page_scheme.hpp"
+#include "shell/gtk/page_scheme.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/theme_metadata.hpp"
 
 namespace tintorel::app {
 namespace {

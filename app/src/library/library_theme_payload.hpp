@@ -3,7 +3,7 @@
 #include "inject/theme_payload.hpp"
 #include "result.hpp"
 #include "state/app_paths.hpp"
-#include "theme_catalog/summary_cache.hpp"
+#include "library/summary_cache.hpp"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "temp_dir.hpp"
-#include "theme_catalog/delete_theme.hpp"
-#include "theme_catalog/install_package.hpp"
-#include "theme_catalog/install_staging.hpp"
-#include "theme_catalog/local_themes.hpp"
+#include "library/delete_theme.hpp"
+#include "library/install_package.hpp"
+#include "library/install_staging.hpp"
+#include "library/local_themes.hpp"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -170,6 +170,18 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
   EXPECT_EQ(row->source, ThemeSource::installed);
   EXPECT_EQ(row->version, 7u);
   EXPECT_EQ(row->preview_img->str(), "data:image/png;base64,QUJD");
+}
+
+// A link planted at the name an install writes is replaced, never written through.
+TEST_F(LocalLibraryTest, InstallReplacesALinkAtItsNameInsteadOfWritingThroughIt) {
+  write_file(root / "victim", "untouched");
+  std::filesystem::create_symlink(root / "victim", user / "ocean-4.tintorel");
+  const auto row = install_package_bytes(paths, package_text("ocean", 4, "Ocean"), cache);
+  ASSERT_TRUE(row) << row.error();
+  EXPECT_EQ(read_file(root / "victim"), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(user / "ocean-4.tintorel"));
+  EXPECT_EQ(read_file(user / "ocean-4.tintorel"), package_text("ocean", 4, "Ocean"));
+  EXPECT_EQ(user_files(), std::vector<std::string>{"ocean-4.tintorel"});
 }
 
 // Installing an older version would remove the newer one the user has: refused.

@@ -1,4 +1,4 @@
-#include "theme_catalog/summary_cache.hpp"
+#include "library/summary_cache.hpp"
 
 #include "package/load_package_file.hpp"
 

@@ -1,4 +1,4 @@
-#include "shell/page_scheme.hpp"
+#include "shell/gtk/page_scheme.hpp"
 
 #include <libsoup/soup.h>
 

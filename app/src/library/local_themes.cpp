@@ -1,11 +1,11 @@
-#include "theme_catalog/local_themes.hpp"
+#include "library/local_themes.hpp"
 
 #include "image_cache/picture_address.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
 #include "text/lowercase.hpp"
-#include "theme_catalog/install_staging.hpp"
-#include "theme_catalog/package_folder.hpp"
+#include "library/install_staging.hpp"
+#include "library/package_folder.hpp"
 
 #include <algorithm>
 #include <unordered_map>

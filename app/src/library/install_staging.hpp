@@ -1,12 +1,10 @@
 #pragma once
 
-#include "result.hpp"
-
 #include <chrono>
-#include <expected>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace tintorel::app {
 
@@ -18,9 +16,10 @@ namespace tintorel::app {
 // a running install writes its file and renames it within seconds.
 inline constexpr std::chrono::minutes stale_staging_age{5};
 
-// Writes `content` to a new staging file; the error is the system's reason.
-Result<std::filesystem::path> stage_package(const std::filesystem::path& user_dir,
-                                                                std::string_view content);
+// Staging names for an install starting now: try 0 is ".install-{now}.tintorel" and
+// each further try takes the next millisecond, so two installs in the same millisecond
+// take the next free number rather than share one file.
+std::function<std::optional<std::string>(unsigned attempt)> staging_names();
 
 // Removes the staging files in `user_dir` last written more than stale_staging_age
 // ago; never a younger one, which another install may still be writing or checking.

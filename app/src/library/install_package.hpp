@@ -2,8 +2,8 @@
 
 #include "result.hpp"
 #include "state/app_paths.hpp"
-#include "theme_catalog/summary_cache.hpp"
-#include "theme_catalog/theme_metadata.hpp"
+#include "library/summary_cache.hpp"
+#include "library/theme_metadata.hpp"
 
 #include <expected>
 #include <cstdint>

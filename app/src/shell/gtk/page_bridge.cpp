@@ -1,8 +1,8 @@
-#include "shell/page_bridge.hpp"
+#include "shell/gtk/page_bridge.hpp"
 
 #include "json/strict_parse.hpp"
-#include "shell/bridge_scripts.hpp"
-#include "shell/page_scheme.hpp"
+#include "shell/gtk/bridge_scripts.hpp"
+#include "shell/gtk/page_scheme.hpp"
 
 #include <boost/json/serialize.hpp>
 
