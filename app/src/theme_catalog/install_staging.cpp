@@ -11,12 +11,29 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 namespace tintorel::app {
 namespace {
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// Opens a new file for writing; nothing when something is at `path` already (errno EEXIST).
+std::FILE* create_new(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // Windows' C runtime takes no "x" mode: an exclusive open, then its stream.
+  const int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+#else
+  return std::fopen(path.c_str(), "wbx");
+#endif
+}
 
 // ".install-{digits}.tintorel", as stage_package names them.
 bool is_staging_name(std::string_view name) {
@@ -45,7 +62,7 @@ Result<std::filesystem::path> stage_package(const std::filesystem::path& user_di
   for (;; ++millis) {
     const auto staging = user_dir / fmt::format(".install-{}.tintorel", millis);
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(staging.c_str(), "wbx"));
+    std::unique_ptr<std::FILE, FileCloser> file(create_new(staging));
     if (!file && errno == EEXIST) continue;
     if (!file) return std::unexpected(std::generic_category().message(errno));
     const bool written = std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();

@@ -15,6 +15,9 @@ namespace tintorel::platform {
 Result<std::filesystem::path> roaming_data_dir();
 // Data kept on this machine (Linux: $XDG_DATA_HOME or ~/.local/share; Windows: %LOCALAPPDATA%).
 Result<std::filesystem::path> local_data_dir();
+// The user's home folder. Linux: $HOME. Windows: %USERPROFILE%, else %HOMEDRIVE% with
+// %HOMEPATH%, else %HOME%. The error names the variable that is missing.
+Result<std::filesystem::path> home_dir();
 // Logs and other state (Linux: $XDG_STATE_HOME or ~/.local/state; Windows: %LOCALAPPDATA%).
 Result<std::filesystem::path> state_dir();
 

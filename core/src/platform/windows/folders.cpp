@@ -1,0 +1,53 @@
+#include "platform/folders.hpp"
+
+#include "result.hpp"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdlib>
+
+namespace tintorel::platform {
+namespace {
+
+Result<std::filesystem::path> known_folder(const KNOWNFOLDERID& id, const char* name) {
+  wchar_t* path = nullptr;
+  const HRESULT result = ::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);
+  std::filesystem::path folder = SUCCEEDED(result) ? std::filesystem::path(path) : std::filesystem::path();
+  ::CoTaskMemFree(path);
+  if (folder.empty()) return std::unexpected(std::string("the system names no ") + name + " folder");
+  return folder;
+}
+
+const char* variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> roaming_data_dir() { return known_folder(FOLDERID_RoamingAppData, "roaming application data"); }
+Result<std::filesystem::path> local_data_dir() { return known_folder(FOLDERID_LocalAppData, "local application data"); }
+Result<std::filesystem::path> state_dir() { return local_data_dir(); }
+
+Result<std::filesystem::path> home_dir() {
+  if (const char* profile = variable("USERPROFILE")) return std::filesystem::path(profile);
+  const char* drive = variable("HOMEDRIVE");
+  const char* path = variable("HOMEPATH");
+  if (drive != nullptr && path != nullptr) {
+    // "C:\" with "\Users\ana" is "C:\Users\ana"; a path without a leading separator
+    // lies below the drive.
+    std::string whole = drive;
+    const std::string below = path;
+    if (below.starts_with('/') || below.starts_with('\\')) {
+      while (whole.ends_with('/') || whole.ends_with('\\')) whole.pop_back();
+      return std::filesystem::path(whole + below);
+    }
+    return std::filesystem::path(whole) / below;
+  }
+  if (const char* home = variable("HOME")) return std::filesystem::path(home);
+  return std::unexpected(std::string("USERPROFILE is not set"));
+}
+
+}  // namespace tintorel::platform
