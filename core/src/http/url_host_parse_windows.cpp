@@ -45,8 +45,15 @@ std::optional<std::string> url_host(std::string_view url) {
   if (wide.empty() || !::WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) return std::nullopt;
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
   std::string name = ascii_only(std::wstring_view(parts.lpszHostName, parts.dwHostNameLength));
+  // An IPv6 literal is the text between the brackets after "//" (Wine's parser cuts
+  // such a host at its first colon).
+  if (name.starts_with('[')) {
+    const std::size_t open = url.find("//[");
+    const std::size_t close = open == std::string_view::npos ? open : url.find(']', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    name = std::string(url.substr(open + 3, close - open - 3));
+  }
   if (name.empty()) return std::nullopt;
-  if (name.starts_with('[') && name.ends_with(']')) name = name.substr(1, name.size() - 2);
   if (const auto zone = name.find('%'); zone != std::string::npos) name.resize(zone);
   return dotted_if_numeric(text::to_ascii_lowercase(name));
 }

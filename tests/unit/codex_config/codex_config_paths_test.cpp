@@ -42,18 +42,19 @@ TEST(CodexConfigPath, FollowsTheHomeRule) {
     std::string config;
   } cases[] = {
 #ifdef _WIN32
-      {"/users/ana", "C:", "/x", "/home/ana", "/users/ana/.codex/config.toml"},
-      {"", "C:\\\\", "\\Users\\ana", "/home/ana", "C:\\Users\\ana/.codex/config.toml"},
-      {unset, "C:/", "/users/ana", unset, "C:/users/ana/.codex/config.toml"},
-      {unset, "D:", "Users", unset, "D:/Users/.codex/config.toml"},
-      {unset, "C:", unset, "/home/ana", "/home/ana/.codex/config.toml"},
+      {"/users/ana", "C:", "/x", "/home/ana", "/users/ana\\.codex\\config.toml"},
+      {"", "C:\\\\", "\\Users\\ana", "/home/ana", "C:\\Users\\ana\\.codex\\config.toml"},
+      {unset, "C:/", "/users/ana", unset, "C:/users/ana\\.codex\\config.toml"},
+      {unset, "D:", "Users", unset, "D:\\Users\\.codex\\config.toml"},
+      {unset, "C:", unset, "/home/ana", "/home/ana\\.codex\\config.toml"},
+      {unset, unset, unset, unset, ".codex\\config.toml"},
 #else
       // Linux has one rule: HOME, whatever the Windows variables say.
       {"/users/ana", "C:", "/x", "/home/ana", "/home/ana/.codex/config.toml"},
       {unset, "C:/", "/users/ana", unset, ".codex/config.toml"},
       {unset, unset, unset, "", ".codex/config.toml"},
-#endif
       {unset, unset, unset, unset, ".codex/config.toml"},
+#endif
   };
   HomeVariables restore_afterwards;
   for (const auto& c : cases) {
@@ -80,7 +81,7 @@ TEST(ConfigBackupPath, LiesInTheLocalDataFolderWhichItCreates) {
       {AppPaths{.app_data = dir.path(), .local_data = std::unexpected("HOME is not set"), .logs = dir.path()},
        "failed to resolve app data dir: HOME is not set"},
       {AppPaths::inside(dir / "file"),
-       "failed to create app data dir " + (dir / "file/local-data").string() + ": Not a directory"},
+       "failed to create app data dir " + (dir / "file" / "local-data").string() + ": Not a directory"},
   };
   for (const auto& c : cases) {
     const auto failed = config_backup_path(c.paths);

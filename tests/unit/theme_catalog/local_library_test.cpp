@@ -4,6 +4,7 @@
 #include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "temp_dir.hpp"
+#include "wine.hpp"
 #include "theme_catalog/delete_theme.hpp"
 #include "theme_catalog/install_package.hpp"
 #include "theme_catalog/install_staging.hpp"
@@ -81,11 +82,12 @@ class LocalLibraryTest : public ::testing::Test {
   AppPaths paths = AppPaths::inside(root.path());
   SettingsStore settings{paths};
   std::filesystem::path builtin = root / "resources/themes";
-  std::filesystem::path user = root / "local-data/themes";
+  std::filesystem::path user = root / "local-data" / "themes";
   SummaryCache cache;
 };
 
 TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic links this case lists";
   write_mixed_library();
   ASSERT_TRUE(settings.save(AppSettings{.applied_theme_id = "sky"}));
 
@@ -98,6 +100,7 @@ TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
 }
 
 TEST_F(LocalLibraryTest, FindingOneThemeChoosesTheRowTheListingShows) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic links this case lists";
   write_mixed_library();
   const auto rows = list_local_themes(paths, builtin, std::nullopt, cache);
   ASSERT_EQ(rows.size(), 5u);  // among them a built-in, an installed-over-built-in and a newest-of-two row
@@ -117,8 +120,9 @@ TEST_F(LocalLibraryTest, RowsHaveTheirJsonShape) {
   const auto rows = list_local_themes(paths, std::nullopt, std::nullopt, cache);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(boost::json::serialize(to_json(rows[0])),
-            "{\"id\":\"ocean\",\"name\":\"Ocean\",\"location\":\"" + (user / "ocean-3.tintorel").string() +
-                "\",\"previewImg\":\"data:image/png;base64,QUJD\",\"previewColors\":[\"#0A0B0C\",\"#F7FEE7\",\"#1A2E05\"],"
+            "{\"id\":\"ocean\",\"name\":\"Ocean\",\"location\":" +
+                boost::json::serialize(boost::json::value((user / "ocean-3.tintorel").string())) +
+                ",\"previewImg\":\"data:image/png;base64,QUJD\",\"previewColors\":[\"#0A0B0C\",\"#F7FEE7\",\"#1A2E05\"],"
                 "\"isApplied\":false,\"source\":\"installed\",\"version\":3,\"remoteVersion\":null,"
                 "\"updateAvailable\":false,\"themeUrl\":null}");
 }
@@ -247,6 +251,7 @@ TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
 }
 
 TEST_F(LocalLibraryTest, InstallsAndListingsRemoveStagingFilesThatACrashLeftBehind) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic links this case lists";
   using namespace std::chrono_literals;
   const auto now = std::filesystem::file_time_type::clock::now();
   const auto leave = [&](const std::string& name, std::filesystem::file_time_type written) {

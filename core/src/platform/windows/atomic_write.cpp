@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <system_error>
 
 namespace tintorel::platform {
 namespace {
@@ -61,7 +62,12 @@ bool file_exists(const std::filesystem::path& path) { return ::GetFileAttributes
 // which keeps its security descriptor, attributes and creation time; a new one is
 // renamed into place.
 Result<void> publish(const std::filesystem::path& temporary, const std::filesystem::path& target) {
-  if (file_exists(target)) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  // A folder is never replaced by a file (Wine's ReplaceFileW would).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::unexpected(std::system_category().message(ERROR_ACCESS_DENIED));
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
       return {};
     }

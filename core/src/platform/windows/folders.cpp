@@ -39,12 +39,10 @@ Result<std::filesystem::path> home_dir() {
     // "C:\" with "\Users\ana" is "C:\Users\ana"; a path without a leading separator
     // lies below the drive.
     std::string whole = drive;
-    const std::string below = path;
-    if (below.starts_with('/') || below.starts_with('\\')) {
-      while (whole.ends_with('/') || whole.ends_with('\\')) whole.pop_back();
-      return std::filesystem::path(whole + below);
-    }
-    return std::filesystem::path(whole) / below;
+    std::string below = path;
+    while (whole.ends_with('/') || whole.ends_with('\\')) whole.pop_back();
+    if (!below.starts_with('/') && !below.starts_with('\\')) below.insert(0, "\\");
+    return std::filesystem::path(whole + below);
   }
   if (const char* home = variable("HOME")) return std::filesystem::path(home);
   return std::unexpected(std::string("USERPROFILE is not set"));
