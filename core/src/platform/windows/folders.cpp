@@ -25,10 +25,23 @@ const char* variable(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// %APPDATA% and %LOCALAPPDATA% as the environment names them (absolute paths only), as
+// programs started with a changed profile expect; else the known folder itself.
+Result<std::filesystem::path> data_dir(const char* variable_name, const KNOWNFOLDERID& id, const char* name) {
+  if (const char* value = variable(variable_name); value != nullptr && std::filesystem::path(value).is_absolute()) {
+    return std::filesystem::path(value);
+  }
+  return known_folder(id, name);
+}
+
 }  // namespace
 
-Result<std::filesystem::path> roaming_data_dir() { return known_folder(FOLDERID_RoamingAppData, "roaming application data"); }
-Result<std::filesystem::path> local_data_dir() { return known_folder(FOLDERID_LocalAppData, "local application data"); }
+Result<std::filesystem::path> roaming_data_dir() {
+  return data_dir("APPDATA", FOLDERID_RoamingAppData, "roaming application data");
+}
+Result<std::filesystem::path> local_data_dir() {
+  return data_dir("LOCALAPPDATA", FOLDERID_LocalAppData, "local application data");
+}
 Result<std::filesystem::path> state_dir() { return local_data_dir(); }
 
 Result<std::filesystem::path> home_dir() {
