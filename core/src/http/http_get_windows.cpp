@@ -100,6 +100,12 @@ Result<Exchange> send(HINTERNET session, const std::string& url, const Request& 
   exchange.request.reset(::WinHttpOpenRequest(exchange.connection.get(), L"GET", path.c_str(), nullptr,
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
   if (!exchange.request) return std::unexpected(last_reason());
+  // The time limits on the request itself too: not every WinHTTP (Wine's) hands the
+  // session's down.
+  ::WinHttpSetTimeouts(exchange.request.get(), left, std::min(left, static_cast<int>(options.connect_timeout.count())),
+                       left, left);
+  DWORD response_limit = static_cast<DWORD>(left);
+  ::WinHttpSetOption(exchange.request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &response_limit, sizeof response_limit);
   DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   ::WinHttpSetOption(exchange.request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
   if (!::WinHttpSendRequest(exchange.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
@@ -118,17 +124,31 @@ Response response_head(HINTERNET request) {
   return response;
 }
 
-// Reads the body into `response` up to the limit, reporting progress.
-void read_body(HINTERNET request, const Request& options, Response& response) {
+// Reads the body into `response` up to the limit and the deadline, reporting progress.
+void read_body(HINTERNET request, const Request& options, std::chrono::steady_clock::time_point deadline,
+               Response& response) {
   std::string& body = response.body;
   for (;;) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      body.clear();
+      response.body_error = winhttp_reason(ERROR_WINHTTP_TIMEOUT);
+      return;
+    }
     DWORD available = 0;
     if (!::WinHttpQueryDataAvailable(request, &available)) {
       body.clear();
       response.body_error = last_reason();
       return;
     }
-    if (available == 0) return;
+    if (available == 0) {
+      // The end of the body; before the announced length it is a connection lost.
+      if (response.content_length && body.size() < *response.content_length) {
+        response.body_error = fmt::format("the connection closed with {} of {} bytes received", body.size(),
+                                          *response.content_length);
+        body.clear();
+      }
+      return;
+    }
     if (body.size() + available > options.body_limit) {
       response.over_limit = body.size() + available;
       body.clear();
@@ -172,7 +192,10 @@ Result<Response> get(const Request& request) {
     Response response = response_head(exchange->request.get());
     const bool redirect = response.status >= 300 && response.status <= 399 && response.status != 304;
     const auto location = redirect ? header(exchange->request.get(), WINHTTP_QUERY_LOCATION) : std::nullopt;
-    if (location && redirects < redirect_limit) {
+    if (location && redirects == redirect_limit) {
+      return std::unexpected(fmt::format("{}: more than {} redirects; the last was not followed", request.url, redirect_limit));
+    }
+    if (location) {
       // A relative target is below the current address's server.
       std::string next = narrow(*location);
       if (!is_http(next) && !is_https(next)) {
@@ -188,7 +211,7 @@ Result<Response> get(const Request& request) {
       response.over_limit = response.content_length;
       return response;
     }
-    read_body(exchange->request.get(), request, response);
+    read_body(exchange->request.get(), request, deadline, response);
     return response;
   }
 }
