@@ -71,7 +71,13 @@ class LoopbackServer {
     const Answer answer = found == answers_.end() ? Answer{.status = 404, .body = "no such page"} : found->second;
     std::this_thread::sleep_for(answer.delay);
     std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nConnection: close\r\n";
-    for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
+    for (auto [name, value] : answer.headers) {
+      // "{port}" in a header is this server's port.
+      if (const auto at = value.find("{port}"); at != std::string::npos) {
+        value.replace(at, 6, std::to_string(acceptor_.local_endpoint().port()));
+      }
+      head += name + ": " + value + "\r\n";
+    }
     if (answer.announce_length) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     const std::string body = answer.cut_after ? answer.body.substr(0, *answer.cut_after) : answer.body;
     asio::write(socket, asio::buffer(head + "\r\n" + body), error);
@@ -92,7 +98,8 @@ http::Request get_request(std::string url, std::uint64_t limit = 1 << 20) {
 TEST(WinHttpGet, AnswersWithStatusTypeAndBodyAfterFollowingRedirects) {
   LoopbackServer server({
       {"/start", {.status = 302, .headers = {{"Location", "/next"}}}},
-      {"/next", {.status = 301, .headers = {{"Location", "/index.json"}}}},
+      {"/next", {.status = 301, .headers = {{"Location", "//127.0.0.1:{port}/then"}}}},
+      {"/then", {.status = 307, .headers = {{"Location", "/index.json"}}}},
       {"/index.json", {.headers = {{"Content-Type", "application/json"}}, .body = "{\"themes\":[]}"}},
   });
   const auto response = http::get(get_request(server.url("/start")));

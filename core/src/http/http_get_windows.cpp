@@ -198,7 +198,9 @@ Result<Response> get(const Request& request) {
     if (location) {
       // A relative target is below the current address's server.
       std::string next = narrow(*location);
-      if (!is_http(next) && !is_https(next)) {
+      if (next.starts_with("//")) {
+        next = url.substr(0, url.find("//")) + next;  // the same scheme, another server
+      } else if (!is_http(next) && !is_https(next)) {
         next = url.substr(0, url.find('/', url.find("//") + 2)) + (next.starts_with('/') ? "" : "/") + next;
       }
       if (over_tls && !is_https(next)) {
