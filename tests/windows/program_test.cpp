@@ -84,5 +84,17 @@ TEST_F(WindowsProgram, ThePortIsShownSetAndKept) {
   EXPECT_NE(tintorel({"port", "80"}).exit_code, 0u);
 }
 
+// The background mode's login and menu entries are Linux desktop entries: on Windows
+// switching them on says so and writes nothing; switching them off works.
+TEST_F(WindowsProgram, BackgroundEntriesAreNotOnWindowsYet) {
+  const auto on = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": true}"});
+  EXPECT_NE(on.exit_code, 0u);
+  EXPECT_THAT(on.errors, HasSubstr("login and menu entries are not on Windows yet"));
+  EXPECT_FALSE(std::filesystem::exists(profile_ / "Roaming" / "autostart"));
+  const auto off = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": false}"});
+  EXPECT_EQ(off.exit_code, 0u) << off.errors;
+  EXPECT_THAT(off.output, HasSubstr("\"keepThemedWhenClosed\":false"));
+}
+
 }  // namespace
 }  // namespace tintorel::testing
