@@ -99,7 +99,10 @@ if [[ -z $binary ]]; then
   binary=$linux_tree/app/tintorel
 fi
 if [[ -z $windows_binary ]]; then
-  configure_release build/dist-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+  # libsodium for Windows, built from Debian's source package (once; kept in build/).
+  bash scripts/build-windows-libsodium.sh build/windows-deps >&2
+  configure_release build/dist-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DTINTOREL_WINDOWS_SODIUM="$PWD/build/windows-deps/libsodium"
   windows_binary=build/dist-windows/app/tintorel.exe
   windows_themes=build/dist-windows/app/themes
 fi

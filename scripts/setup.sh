@@ -19,6 +19,7 @@ debian_packages=(
   chromium
   fonts-noto-cjk  # the page's layout test in Chinese, Japanese and Korean
   libgtk-4-dev libwebkitgtk-6.0-dev xvfb xauth webkit2gtk-driver x11-utils
+  autoconf automake libtool  # libsodium for Windows, built from its Debian source
   wixl msitools  # builds the Windows installer; msiinfo lists what it holds
   g++-mingw-w64-x86-64-posix wine64  # the Windows builds and their runs under Wine
 )

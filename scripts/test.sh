@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a normal build with
 # warnings as errors, the window page's build with its component and browser tests,
-# a short smoke run of the benchmarks, an AddressSanitizer + UndefinedBehaviorSanitizer
+# a short smoke run of the benchmarks, the Windows program and its tests (mingw-w64,
+# run under Wine), an AddressSanitizer + UndefinedBehaviorSanitizer
 # build (clang) of the whole suite and of the libFuzzer targets, a short run of every
 # fuzz target, and a ThreadSanitizer build (clang) of the unit tests and the DevTools
 # session tests against Chromium. Each stage prints its wall time as it ends, and the
@@ -32,6 +33,19 @@ stage() {
 }
 
 stage setup bash scripts/setup.sh
+
+# The Windows program and its tests, built with mingw-w64 and run under Wine: a tree of
+# its own, optimised little (its tests spend their time in Wine, not in our code), with
+# libsodium for Windows built once from Debian's source package.
+windows_tree() {
+  bash scripts/build-windows-libsodium.sh build/windows-deps
+  cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTINTOREL_WERROR=ON \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" -DTINTOREL_BENCH=OFF \
+    -DTINTOREL_WINDOWS_SODIUM="$PWD/build/windows-deps/libsodium" >/dev/null
+  cmake --build build/windows -j "$jobs"
+  (cd build/windows && ctest -j "$jobs" --output-on-failure)
+}
 
 # Compiler-cache entries name files relative to the checkout, so a clone in another
 # folder reuses what an earlier build of the same sources compiled.
@@ -166,6 +180,7 @@ release_lane() {
   stage release-test run_tests build/release
   stage app-ui-test bash -c 'cd app-ui && npm test && npm run e2e'
   stage benchmark-smoke benchmark_smoke_run
+  stage windows windows_tree
   stage tsan-build build_thread_sanitized
   TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" stage tsan-test thread_sanitized_tests
 }

@@ -2,6 +2,7 @@
 
 #include "log/log.hpp"
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
@@ -17,7 +18,8 @@ struct LogCapture::Sink {
 LogCapture::LogCapture(const std::string& filter) : sink_(std::make_shared<Sink>()) {
   std::vector<std::string> problems;
   log::configure(log::Filter::parse(filter, problems), {sink_->sink});
-  sink_->sink->set_pattern("%l %n: %v");
+  // Lines end in "\n" on every system (spdlog's own end of line is "\r\n" on Windows).
+  sink_->sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%l %n: %v", spdlog::pattern_time_type::local, "\n"));
 }
 
 LogCapture::~LogCapture() { log::configure(log::Filter(), {std::make_shared<spdlog::sinks::stderr_sink_mt>()}); }

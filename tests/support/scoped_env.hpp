@@ -7,6 +7,20 @@
 
 namespace tintorel::testing {
 
+// Sets the environment variable `name`, or with nullopt unsets it (Windows: an empty
+// value unsets it too).
+inline void set_environment_variable(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  ::_putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+#endif
+}
+
 // Environment variables set (or, given nullopt, unset) for the life of the object, then
 // put back as they were. Tests that use it must not run threads that read them.
 class ScopedEnv {
@@ -30,11 +44,7 @@ class ScopedEnv {
 
  private:
   static void set(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
+    set_environment_variable(name, value);
   }
 
   std::map<std::string, std::optional<std::string>> saved_;

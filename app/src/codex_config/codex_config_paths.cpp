@@ -1,41 +1,18 @@
 #include "codex_config/codex_config_paths.hpp"
 
+#include "platform/folders.hpp"
 #include "result.hpp"
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
+#include <utility>
 
 namespace tintorel::app {
-namespace {
-
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-// HOMEDRIVE with HOMEPATH: "C:\" with "\Users\ana" gives "C:\Users\ana"; a HOMEPATH
-// without a leading separator is joined as a path below the drive.
-std::filesystem::path drive_and_path(std::string drive, const std::string& path) {
-  if (path.starts_with('/') || path.starts_with('\\')) {
-    while (drive.ends_with('/') || drive.ends_with('\\')) drive.pop_back();
-    return drive + path;
-  }
-  return std::filesystem::path(drive) / path;
-}
-
-}  // namespace
-
 std::optional<std::filesystem::path> home_folder() {
-  if (const auto profile = variable("USERPROFILE"); profile && !profile->empty()) return *profile;
-  const auto drive = variable("HOMEDRIVE");
-  const auto path = variable("HOMEPATH");
-  if (drive && path) return drive_and_path(*drive, *path);
-  if (const auto home = variable("HOME")) return *home;
-  return std::nullopt;
+  auto home = platform::home_dir();
+  if (!home) return std::nullopt;
+  return std::move(*home);
 }
 
 std::filesystem::path codex_config_path() {

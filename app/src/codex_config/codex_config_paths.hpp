@@ -9,13 +9,11 @@
 
 namespace tintorel::app {
 
-// The user's home folder: USERPROFILE when set and not empty, else HOMEDRIVE with
-// HOMEPATH, else HOME; nullopt without any of them.
+// The user's home folder (platform::home_dir); nullopt without one.
 std::optional<std::filesystem::path> home_folder();
 
-// Codex's config: <home>/.codex/config.toml. The home folder is USERPROFILE when set
-// and not empty, else HOMEDRIVE with HOMEPATH, else HOME; without any of them the
-// relative path .codex/config.toml.
+// Codex's config: <home>/.codex/config.toml; without a home folder the relative path
+// .codex/config.toml.
 std::filesystem::path codex_config_path();
 
 // config.before.toml in the local application data folder, which is created when

@@ -5,6 +5,7 @@
 #include "codex_launch/system_codex_launcher.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
+#include "platform/stop_request.hpp"
 #include "runtime/poll.hpp"
 #include "shell/desktop_notifier.hpp"
 #include "shell/headless_shell.hpp"
@@ -15,36 +16,23 @@
 #include <boost/asio/detached.hpp>
 
 #include <chrono>
-#include <csignal>
 #include <iostream>
-
-#include <pthread.h>
 
 namespace tintorel::app {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Blocked in every thread (the runtime's inherit the mask), so that only sigwait sees them.
-sigset_t stop_signals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  return signals;
-}
-
 }  // namespace
 
 int run_agent() {
   AppPaths paths = AppPaths::from_system();
   const LoggingSetup logging = configure_logging(ConsoleStream::standard_output, paths);
-  const sigset_t signals = stop_signals();
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  platform::prepare_stop_requests();
 
   Runtime runtime;
   auto instance = SingleInstance::claim(runtime, paths, InstanceRole::agent, [](std::string_view request) {
-    if (request == agent_stop_request) ::kill(::getpid(), SIGTERM);
+    if (request == agent_stop_request) platform::request_stop();
   });
   if (!instance) {
     std::cerr << "tintorel agent: " << instance.error() << '\n';
@@ -62,8 +50,7 @@ int run_agent() {
   boost::asio::co_spawn(runtime.executor(), run_status_monitor(*context), boost::asio::detached);
   boost::asio::co_spawn(runtime.executor(), run_portless_codex_watch(*context, notifier), boost::asio::detached);
 
-  int signal = 0;
-  sigwait(&signals, &signal);
+  platform::wait_for_stop();
   log::info(log_targets::program, "agent stopping");
   runtime.shutdown();
   return 0;

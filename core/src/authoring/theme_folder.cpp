@@ -16,8 +16,10 @@
 #include <boost/json/object.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <system_error>
+#include <vector>
 
 namespace tintorel::authoring {
 namespace {
@@ -77,7 +79,12 @@ Result<std::map<std::string, Picture>> read_pictures(const fs::path& folder) {
   const fs::path images = folder / "images";
   std::error_code error;
   if (!fs::is_directory(images, error)) return pictures;
-  for (const fs::directory_entry& entry : fs::directory_iterator(images, error)) {
+  // In name order, so that a folder gives the same first error on every file system.
+  std::vector<fs::directory_entry> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(images, error)) entries.push_back(entry);
+  if (error) return std::unexpected(fmt::format("images: cannot be read: {}", error.message()));
+  std::ranges::sort(entries, {}, [](const fs::directory_entry& entry) { return entry.path().filename(); });
+  for (const fs::directory_entry& entry : entries) {
     const std::string file_name = entry.path().filename().string();
     if (file_name.starts_with('.')) continue;
     const std::string shown = "images/" + file_name;
@@ -87,14 +94,14 @@ Result<std::map<std::string, Picture>> read_pictures(const fs::path& folder) {
       return std::unexpected(fmt::format(
           "{}: `{}` is not an image id (a letter or digit, then letters, digits, - and _)", shown, id));
     }
-    if (auto same = pictures.find(id); same != pictures.end()) {
-      return std::unexpected(
-          fmt::format("{}: images/{} has the same image id `{}`", shown, same->second.file_name, id));
-    }
     auto bytes = read_file(entry.path(), shown);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     const auto mime = picture_mime_type(*bytes);
     if (!mime) return std::unexpected(fmt::format("{}: not a PNG, JPEG, WebP or GIF picture", shown));
+    if (auto same = pictures.find(id); same != pictures.end()) {
+      return std::unexpected(
+          fmt::format("{}: images/{} has the same image id `{}`", shown, same->second.file_name, id));
+    }
     pictures.emplace(id, Picture{file_name, *mime, std::move(*bytes)});
   }
   if (error) return std::unexpected(fmt::format("images: cannot be read: {}", error.message()));

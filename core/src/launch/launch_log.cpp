@@ -1,18 +1,17 @@
 #include "launch/launch_log.hpp"
 
+#include "platform/folders.hpp"
+
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace tintorel::launch {
 
 std::optional<std::filesystem::path> fallback_launch_log_path() {
-  for (const char* variable : {"HOME", "USERPROFILE"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return std::filesystem::path(value) / ".tintorel" / launch_log_name;
-  }
-  return std::nullopt;
+  const auto home = platform::home_dir();
+  if (!home) return std::nullopt;
+  return *home / ".tintorel" / launch_log_name;
 }
 
 std::optional<std::filesystem::path> launch_log_or_fallback(const std::optional<std::filesystem::path>& launch_log) {

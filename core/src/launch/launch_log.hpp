@@ -12,7 +12,7 @@ namespace tintorel::launch {
 inline constexpr std::string_view launch_log_name = "codex-launch.log";
 
 // Where the launch log goes when the application data folder is unknown:
-// {HOME, else USERPROFILE}/.tintorel/codex-launch.log. Without a home folder there is
+// {the home folder (platform::home_dir)}/.tintorel/codex-launch.log. Without a home folder there is
 // no launch log: a shared folder such as the temporary one would let another user
 // plant a link where Codex's output goes.
 std::optional<std::filesystem::path> fallback_launch_log_path();

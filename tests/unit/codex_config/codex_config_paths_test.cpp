@@ -1,5 +1,6 @@
 #include "codex_config/codex_config_paths.hpp"
 
+#include "scoped_env.hpp"
 #include "state/app_paths.hpp"
 #include "temp_dir.hpp"
 
@@ -27,11 +28,7 @@ class HomeVariables {
     for (std::size_t i = 0; i < home_variables.size(); ++i) set(home_variables[i], saved_[i]);
   }
   static void set(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
+    testing::set_environment_variable(name, value);
   }
 
  private:
@@ -44,12 +41,20 @@ TEST(CodexConfigPath, FollowsTheHomeRule) {
     std::optional<std::string> profile, drive, path, home;
     std::string config;
   } cases[] = {
-      {"/users/ana", "C:", "/x", "/home/ana", "/users/ana/.codex/config.toml"},
-      {"", "C:\\\\", "\\Users\\ana", "/home/ana", "C:\\Users\\ana/.codex/config.toml"},
-      {unset, "C:/", "/users/ana", unset, "C:/users/ana/.codex/config.toml"},
-      {unset, "D:", "Users", unset, "D:/Users/.codex/config.toml"},
-      {unset, "C:", unset, "/home/ana", "/home/ana/.codex/config.toml"},
+#ifdef _WIN32
+      {"/users/ana", "C:", "/x", "/home/ana", "/users/ana\\.codex\\config.toml"},
+      {"", "C:\\\\", "\\Users\\ana", "/home/ana", "C:\\Users\\ana\\.codex\\config.toml"},
+      {unset, "C:/", "/users/ana", unset, "C:/users/ana\\.codex\\config.toml"},
+      {unset, "D:", "Users", unset, "D:\\Users\\.codex\\config.toml"},
+      {unset, "C:", unset, "/home/ana", "/home/ana\\.codex\\config.toml"},
+      {unset, unset, unset, unset, ".codex\\config.toml"},
+#else
+      // Linux has one rule: HOME, whatever the Windows variables say.
+      {"/users/ana", "C:", "/x", "/home/ana", "/home/ana/.codex/config.toml"},
+      {unset, "C:/", "/users/ana", unset, ".codex/config.toml"},
+      {unset, unset, unset, "", ".codex/config.toml"},
       {unset, unset, unset, unset, ".codex/config.toml"},
+#endif
   };
   HomeVariables restore_afterwards;
   for (const auto& c : cases) {
@@ -76,7 +81,7 @@ TEST(ConfigBackupPath, LiesInTheLocalDataFolderWhichItCreates) {
       {AppPaths{.app_data = dir.path(), .local_data = std::unexpected("HOME is not set"), .logs = dir.path()},
        "failed to resolve app data dir: HOME is not set"},
       {AppPaths::inside(dir / "file"),
-       "failed to create app data dir " + (dir / "file/local-data").string() + ": Not a directory"},
+       "failed to create app data dir " + (dir / "file" / "local-data").string() + ": Not a directory"},
   };
   for (const auto& c : cases) {
     const auto failed = config_backup_path(c.paths);

@@ -8,6 +8,7 @@
 #include "library/install_package.hpp"
 #include "library/install_staging.hpp"
 #include "library/local_themes.hpp"
+#include "wine.hpp"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -81,11 +82,12 @@ class LocalLibraryTest : public ::testing::Test {
   AppPaths paths = AppPaths::inside(root.path());
   SettingsStore settings{paths};
   std::filesystem::path builtin = root / "resources/themes";
-  std::filesystem::path user = root / "local-data/themes";
+  std::filesystem::path user = root / "local-data" / "themes";
   SummaryCache cache;
 };
 
 TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic links this case lists";
   write_mixed_library();
   ASSERT_TRUE(settings.save(AppSettings{.applied_theme_id = "sky"}));
 
@@ -98,6 +100,7 @@ TEST_F(LocalLibraryTest, ListsOneRowPerIdBuiltInFirstThenByLowerCaseName) {
 }
 
 TEST_F(LocalLibraryTest, FindingOneThemeChoosesTheRowTheListingShows) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic links this case lists";
   write_mixed_library();
   const auto rows = list_local_themes(paths, builtin, std::nullopt, cache);
   ASSERT_EQ(rows.size(), 5u);  // among them a built-in, an installed-over-built-in and a newest-of-two row
@@ -117,8 +120,9 @@ TEST_F(LocalLibraryTest, RowsHaveTheirJsonShape) {
   const auto rows = list_local_themes(paths, std::nullopt, std::nullopt, cache);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(boost::json::serialize(to_json(rows[0])),
-            "{\"id\":\"ocean\",\"name\":\"Ocean\",\"location\":\"" + (user / "ocean-3.tintorel").string() +
-                "\",\"previewImg\":\"data:image/png;base64,QUJD\",\"previewColors\":[\"#0A0B0C\",\"#F7FEE7\",\"#1A2E05\"],"
+            "{\"id\":\"ocean\",\"name\":\"Ocean\",\"location\":" +
+                boost::json::serialize(boost::json::value((user / "ocean-3.tintorel").string())) +
+                ",\"previewImg\":\"data:image/png;base64,QUJD\",\"previewColors\":[\"#0A0B0C\",\"#F7FEE7\",\"#1A2E05\"],"
                 "\"isApplied\":false,\"source\":\"installed\",\"version\":3,\"remoteVersion\":null,"
                 "\"updateAvailable\":false,\"themeUrl\":null}");
 }
@@ -174,6 +178,7 @@ TEST_F(LocalLibraryTest, InstallStoresOneFilePerIdUnderItsOwnName) {
 
 // A link planted at the name an install writes is replaced, never written through.
 TEST_F(LocalLibraryTest, InstallReplacesALinkAtItsNameInsteadOfWritingThroughIt) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic link this case plants";
   write_file(root / "victim", "untouched");
   std::filesystem::create_symlink(root / "victim", user / "ocean-4.tintorel");
   const auto row = install_package_bytes(paths, package_text("ocean", 4, "Ocean"), cache);
@@ -259,6 +264,7 @@ TEST_F(LocalLibraryTest, RefusedInstallsLeaveTheFolderAsItWas) {
 }
 
 TEST_F(LocalLibraryTest, InstallsAndListingsRemoveStagingFilesThatACrashLeftBehind) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine cannot make the symbolic links this case lists";
   using namespace std::chrono_literals;
   const auto now = std::filesystem::file_time_type::clock::now();
   const auto leave = [&](const std::string& name, std::filesystem::file_time_type written) {

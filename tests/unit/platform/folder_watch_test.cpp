@@ -1,6 +1,7 @@
 #include "platform/folder_watch.hpp"
 
 #include "temp_dir.hpp"
+#include "wine.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,8 +63,6 @@ TEST(FolderWatch, TellsRenamesRemovalsAndFilesInFoldersMadeLater) {
          fs::rename(dir / ".theme.json.new", dir / "theme.json");
        },
        "theme.json"},
-      {"written in a subfolder", [&] { testing::write_file(dir / "images/hero.png", "y"); }, "images/hero.png"},
-      {"removed", [&] { fs::remove(dir / "images/hero.png"); }, "images/hero.png"},
       {"folder made after the start", [&] { fs::create_directory(dir / "art"); }, "art"},
       {"file in that folder", [&] { testing::write_file(dir / "art/sky.png", "z"); }, "art/sky.png"},
       {"folder removed and made again",
@@ -78,6 +77,20 @@ TEST(FolderWatch, TellsRenamesRemovalsAndFilesInFoldersMadeLater) {
     c.change();
     EXPECT_THAT(changes_until(*watch, c.told), Contains(c.told)) << c.what;
   }
+}
+
+TEST(FolderWatch, TellsChangesInSubfoldersThatWereThereBefore) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine watches only the subfolders made after a watch began";
+  testing::TempDir dir;
+  fs::create_directory(dir / "images");
+  testing::write_file(dir / "images/hero.png", "x");
+  auto watch = FolderWatch::open(dir.path());
+  ASSERT_TRUE(watch) << watch.error();
+
+  testing::write_file(dir / "images/hero.png", "y");
+  EXPECT_THAT(changes_until(*watch, "images/hero.png"), Contains(fs::path("images/hero.png"))) << "written";
+  fs::remove(dir / "images/hero.png");
+  EXPECT_THAT(changes_until(*watch, "images/hero.png"), Contains(fs::path("images/hero.png"))) << "removed";
 }
 
 TEST(FolderWatch, AFolderThatIsNotThereCannotBeWatched) {

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tintorel::platform {
 namespace {
@@ -31,7 +36,11 @@ TEST(WholeFile, ReadsTheWholeFileOrItsFirstBytesUpToTheLimit) {
   }
   const auto missing = read_whole_file(dir / "missing");
   ASSERT_FALSE(missing);
+#ifdef _WIN32
+  EXPECT_EQ(missing.error(), std::system_category().message(ERROR_FILE_NOT_FOUND));
+#else
   EXPECT_EQ(missing.error(), "No such file or directory");
+#endif
 }
 
 }  // namespace

@@ -100,7 +100,13 @@ TEST_F(SettingsTest, ReportsFoldersThatCannotBeMadeOrWritten) {
   std::filesystem::create_directories(file);  // a folder named settings.json cannot be replaced by a file
   const auto refused = store.save({});
   ASSERT_FALSE(refused);
+#ifdef _WIN32
+  // The system's sentence for a folder in the way: "Access is denied." (Wine: "Access denied").
+  const std::string shown = std::filesystem::path(file).make_preferred().string();
+  EXPECT_TRUE(refused.error().starts_with("write settings " + shown + ": Access")) << refused.error();
+#else
   EXPECT_EQ(refused.error(), "write settings " + file.string() + ": Is a directory");
+#endif
 
   const AppPaths unnamed{std::unexpected(std::string("HOME is not set")), root.path(), root.path()};
   EXPECT_EQ(SettingsStore(unnamed).save({}).error(), "app data dir: HOME is not set");

@@ -2,6 +2,7 @@
 
 #include "eventually.hpp"
 #include "temp_dir.hpp"
+#include "wine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 // One holder per role and folders: a later claim finds it taken, and a request reaches
 // the holder's handler; once the holder goes, the role is free again.
 TEST(SingleInstance, OneHolderPerRoleTakesTheRequestsOfLaterStarts) {
+  if (testing::under_wine()) GTEST_SKIP() << "Wine has no AF_UNIX sockets, which the instance listens on";
   testing::TempDir root;
   const AppPaths paths = AppPaths::inside(root.path());
   Runtime runtime;

@@ -13,8 +13,11 @@ struct HelperRun {
   std::string output;  // standard output as the helper wrote it
 };
 
-// How long a helper may run unless its caller says otherwise.
-inline constexpr std::chrono::milliseconds default_helper_time_limit{10'000};
+// How long a helper may run unless its caller says otherwise: tasklist, taskkill and
+// where.exe answer in tens of milliseconds, a cold start on a busy machine takes a few
+// hundred; past two seconds one is taken as hanging, and a hanging helper counts as
+// nothing found rather than holding up the command that asked.
+inline constexpr std::chrono::milliseconds default_helper_time_limit{2'000};
 
 // Runs a system helper (tasklist, taskkill, powershell, where.exe) found through the
 // search path, without a console window (CREATE_NO_WINDOW), captures its standard

@@ -1,0 +1,80 @@
+#include "program_run.hpp"
+
+#include "platform/windows/helper_process.hpp"
+#include "platform/windows/wide_text.hpp"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+
+namespace tintorel::testing {
+namespace {
+
+struct Pipe {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+};
+
+// A pipe whose end `inherited` (the child's) is inheritable.
+Pipe make_pipe(bool child_reads) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  Pipe pipe;
+  ::CreatePipe(&pipe.read, &pipe.write, &inheritable, 0);
+  ::SetHandleInformation(child_reads ? pipe.write : pipe.read, HANDLE_FLAG_INHERIT, 0);
+  return pipe;
+}
+
+void drain(HANDLE from, std::string& into) {
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got > 0) into.append(buffer, got);
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                       const std::string& input) {
+  Pipe in = make_pipe(true), out = make_pipe(false), err = make_pipe(false);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in.read;
+  startup.hStdOutput = out.write;
+  startup.hStdError = err.write;
+  std::vector<std::wstring> wide;
+  for (const auto& argument : arguments) wide.push_back(platform::windows::widen(argument));
+  std::wstring line = platform::windows::command_line(program.wstring(), wide);
+  PROCESS_INFORMATION process{};
+  const bool started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process);
+  ::CloseHandle(in.read);
+  ::CloseHandle(out.write);
+  ::CloseHandle(err.write);
+  ProgramRun run;
+  if (!started) {
+    ADD_FAILURE() << "cannot start " << program.string();
+    ::CloseHandle(in.write);
+    ::CloseHandle(out.read);
+    ::CloseHandle(err.read);
+    return run;
+  }
+  std::thread errors([&] { drain(err.read, run.errors); });
+  DWORD written = 0;
+  if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+  ::CloseHandle(in.write);
+  drain(out.read, run.output);
+  errors.join();
+  if (::WaitForSingleObject(process.hProcess, 120'000) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process.hProcess, 1);
+    ADD_FAILURE() << program.string() << " did not end within two minutes";
+  }
+  ::GetExitCodeProcess(process.hProcess, &run.exit_code);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(out.read);
+  ::CloseHandle(err.read);
+  return run;
+}
+
+}  // namespace tintorel::testing

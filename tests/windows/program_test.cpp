@@ -1,0 +1,100 @@
+#include "program_run.hpp"
+#include "scoped_env.hpp"
+#include "temp_dir.hpp"
+
+#include <boost/json/parse.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tintorel::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// tintorel.exe as a user runs it, with its application data in a profile of its own
+// (APPDATA and LOCALAPPDATA, which the known folders follow), beside its packed
+// built-in themes.
+class WindowsProgram : public ::testing::Test {
+ protected:
+  WindowsProgram()
+      : env_({{"APPDATA", (profile_ / "Roaming").string()}, {"LOCALAPPDATA", (profile_ / "Local").string()}}) {}
+
+  ProgramRun tintorel(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return run_program(TINTOREL_WINDOWS_PROGRAM, arguments, input);
+  }
+
+  TempDir profile_;
+  ScopedEnv env_;
+};
+
+TEST_F(WindowsProgram, HelpAndTheMissingWindow) {
+  const auto help = tintorel({"--help"});
+  EXPECT_EQ(help.exit_code, 0u) << help.errors;
+  EXPECT_THAT(help.output, HasSubstr("tintorel list [--json]"));
+  const auto window = tintorel({});
+  EXPECT_EQ(window.exit_code, 1u);
+  EXPECT_THAT(window.errors, HasSubstr("the window is not on Windows yet"));
+}
+
+TEST_F(WindowsProgram, ListsTheBuiltInThemesAndInstallsAndDeletesOne) {
+  const auto listed = tintorel({"list", "--json"});
+  ASSERT_EQ(listed.exit_code, 0u) << listed.errors;
+  std::vector<std::string> built_in;
+  const boost::json::value rows = boost::json::parse(listed.output);
+  for (const auto& row : rows.as_array()) {
+    if (row.at("source") == "builtin") built_in.emplace_back(row.at("id").as_string());
+  }
+  EXPECT_THAT(built_in, ::testing::UnorderedElementsAre("midnight-ink", "mint-morning", "paper-lantern"));
+
+  // A theme folder packed, installed, listed and deleted.
+  const auto packed = profile_ / "ink-copy.tintorel";
+  const auto pack = tintorel({"pack", std::string(TINTOREL_SOURCE_DIR) + "/themes/midnight-ink", "-o", packed.string()});
+  ASSERT_EQ(pack.exit_code, 0u) << pack.errors;
+  const auto installed = tintorel({"install", packed.string()});
+  ASSERT_EQ(installed.exit_code, 0u) << installed.errors;
+  EXPECT_THAT(tintorel({"list", "--json"}).output, HasSubstr("\"source\":\"installed\""));
+  const auto deleted = tintorel({"delete", "midnight-ink"});
+  EXPECT_EQ(deleted.exit_code, 0u) << deleted.errors;
+  EXPECT_THAT(tintorel({"list", "--json"}).output, ::testing::Not(HasSubstr("\"source\":\"installed\"")));
+  EXPECT_NE(tintorel({"delete", "midnight-ink"}).exit_code, 0u) << "a built-in theme is not deleted";
+}
+
+// Packing again over the package of an earlier run replaces it in place.
+TEST_F(WindowsProgram, PackReplacesAnEarlierPackage) {
+  const auto packed = profile_ / "lantern.tintorel";
+  const std::string folder = std::string(TINTOREL_SOURCE_DIR) + "/themes/paper-lantern";
+  ASSERT_EQ(tintorel({"pack", folder, "-o", packed.string()}).exit_code, 0u);
+  const std::string first = read_file(packed);
+  write_file(packed, "an older package");
+  const auto again = tintorel({"pack", folder, "-o", packed.string()});
+  ASSERT_EQ(again.exit_code, 0u) << again.errors;
+  EXPECT_EQ(read_file(packed), first);
+}
+
+TEST_F(WindowsProgram, ThePortIsShownSetAndKept) {
+  const auto shown = tintorel({"invoke", "get_cdp_port"});
+  ASSERT_EQ(shown.exit_code, 0u) << shown.errors;
+  EXPECT_EQ(boost::json::parse(shown.output), boost::json::parse("9335"));
+  const auto set = tintorel({"port", "9333"});
+  ASSERT_EQ(set.exit_code, 0u) << set.errors;
+  EXPECT_EQ(boost::json::parse(tintorel({"invoke", "get_cdp_port"}).output), boost::json::parse("9333"));
+  EXPECT_EQ(boost::json::parse(tintorel({"port"}).output), boost::json::parse("9333"));
+  EXPECT_NE(tintorel({"port", "80"}).exit_code, 0u);
+}
+
+// The background mode's login and menu entries are Linux desktop entries: on Windows
+// switching them on says so and writes nothing; switching them off works.
+TEST_F(WindowsProgram, BackgroundEntriesAreNotOnWindowsYet) {
+  const auto on = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": true}"});
+  EXPECT_NE(on.exit_code, 0u);
+  EXPECT_THAT(on.errors, HasSubstr("login and menu entries are not on Windows yet"));
+  EXPECT_FALSE(std::filesystem::exists(profile_ / "Roaming" / "autostart"));
+  const auto off = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": false}"});
+  EXPECT_EQ(off.exit_code, 0u) << off.errors;
+  EXPECT_THAT(off.output, HasSubstr("\"keepThemedWhenClosed\":false"));
+}
+
+}  // namespace
+}  // namespace tintorel::testing
