@@ -1,6 +1,7 @@
 #include "diagnostics/report_text.hpp"
 
 #include "diagnostics/home_shortened.hpp"
+#include "json/fields.hpp"
 
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -11,11 +12,6 @@ namespace {
 namespace bj = boost::json;
 
 const bj::object& object_at(const bj::object& object, std::string_view key) { return object.at(key).as_object(); }
-
-bool is_true(const bj::object& object, std::string_view key) {
-  const bj::value* member = object.if_contains(key);
-  return member != nullptr && member->is_bool() && member->get_bool();
-}
 
 // A member as it reads in a sentence: a string without quotes, null as "", others as JSON.
 std::string member_text(const bj::object& object, std::string_view key) {
@@ -34,9 +30,9 @@ void codex_lines(std::string& out, const bj::object& codex) {
   } else {
     out += fmt::format("  found: {} (by {})\n", member_text(codex, "executable"), member_text(codex, "foundBy"));
   }
-  out += fmt::format("  running: {}\n", yes_or_no(is_true(codex, "running")));
+  out += fmt::format("  running: {}\n", yes_or_no(json::is_true(codex, "running")));
   const bj::object& devtools = object_at(codex, "devtools");
-  if (is_true(devtools, "answers")) {
+  if (json::is_true(devtools, "answers")) {
     out += fmt::format("  DevTools on port {}: answers ({})\n", member_text(codex, "port"), member_text(devtools, "browser"));
   } else {
     out += fmt::format("  DevTools on port {}: no answer ({})\n", member_text(codex, "port"), member_text(devtools, "error"));
@@ -58,13 +54,13 @@ void applied_lines(std::string& out, const bj::value& applied) {
 }
 
 std::string theme_line(const bj::object& theme) {
-  if (!is_true(theme, "present")) return "not in the page";
+  if (!json::is_true(theme, "present")) return "not in the page";
   const std::string key = fmt::format("{}@{}", member_text(theme, "id"), member_text(theme, "version"));
-  return fmt::format("{}, {}", key, is_true(theme, "verified") ? "verified" : "not the applied theme or incomplete");
+  return fmt::format("{}, {}", key, json::is_true(theme, "verified") ? "verified" : "not the applied theme or incomplete");
 }
 
 std::string early_line(const bj::object& early) {
-  std::string line = is_true(early, "heldByThisProcess")
+  std::string line = json::is_true(early, "heldByThisProcess")
                          ? "held by this process"
                          : "not held by this process (the window holds them while it is open; a command-line "
                            "run holds none)";
@@ -102,7 +98,7 @@ void page_lines(std::string& out, const bj::object& report) {
 
 std::string place_text(const bj::object& file) {
   if (file.at("path").is_null()) return fmt::format("unknown ({})", member_text(file, "error"));
-  std::string line = fmt::format("{} ({}", member_text(file, "path"), is_true(file, "exists") ? "exists" : "missing");
+  std::string line = fmt::format("{} ({}", member_text(file, "path"), json::is_true(file, "exists") ? "exists" : "missing");
   if (file.contains("error")) line += fmt::format(", cannot be read: {}", member_text(file, "error"));
   return line + ")";
 }
@@ -111,9 +107,9 @@ void file_lines(std::string& out, const bj::object& files) {
   out += "\nFiles\n";
   const bj::object& settings = object_at(files, "settings");
   out += fmt::format("  settings: {}\n", place_text(settings));
-  if (is_true(settings, "exists")) {
+  if (json::is_true(settings, "exists")) {
     const std::string applied = member_text(settings, "appliedThemeId");
-    out += is_true(settings, "valid") ? fmt::format("    port {}, applied theme {}\n", member_text(settings, "cdpPort"),
+    out += json::is_true(settings, "valid") ? fmt::format("    port {}, applied theme {}\n", member_text(settings, "cdpPort"),
                                                  applied.empty() ? "none" : applied)
                                    : "    not valid settings: the program uses its defaults\n";
   }

@@ -1,14 +1,11 @@
 #include "flows/page_outcome.hpp"
 
+#include "json/fields.hpp"
+
 #include <boost/json/serialize.hpp>
 
 namespace tintorel::app {
 namespace {
-
-bool is_true(const boost::json::object& object, std::string_view key) {
-  const auto* value = object.if_contains(key);
-  return value != nullptr && value->is_bool() && value->get_bool();
-}
 
 std::pair<PageOutcomeKind, std::string> kind_of(const boost::json::value& result) {
   const auto* object = result.if_object();
@@ -16,11 +13,11 @@ std::pair<PageOutcomeKind, std::string> kind_of(const boost::json::value& result
     const bool restored = result.is_bool() && result.get_bool();
     return {restored ? PageOutcomeKind::restored : PageOutcomeKind::failed, ""};
   }
-  if (is_true(*object, "softPass")) return {PageOutcomeKind::soft_pass, ""};
+  if (json::is_true(*object, "softPass")) return {PageOutcomeKind::soft_pass, ""};
   if (const auto* error = object->if_contains("error"); error && error->is_string()) {
     return {PageOutcomeKind::failed, std::string(error->get_string())};
   }
-  if (is_true(*object, "pass")) return {PageOutcomeKind::verified, ""};
+  if (json::is_true(*object, "pass")) return {PageOutcomeKind::verified, ""};
   return {PageOutcomeKind::failed, boost::json::serialize(result)};
 }
 

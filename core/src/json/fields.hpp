@@ -63,4 +63,10 @@ Result<std::optional<T>> optional_field(const boost::json::object& object,
   return std::optional<T>(std::move(*typed));
 }
 
+// Whether the member is there and is true; anything else (absent, false, another kind)
+// is false.
+inline bool is_true(const boost::json::object& object, std::string_view key) {
+  return member<bool>(object, key).value_or(false);
+}
+
 }  // namespace tintorel::json
