@@ -93,6 +93,7 @@ ThemeMetadata local_row(const std::filesystem::path& path, const package::Packag
       .remote_version = std::nullopt,
       .update_available = false,
       .theme_url = std::nullopt,
+      .appearance = summary.appearance,
   };
 }
 

@@ -42,6 +42,7 @@ boost::json::value to_json(const ThemeMetadata& row) {
       {"remoteVersion", or_null(row.remote_version)},
       {"updateAvailable", row.update_available},
       {"themeUrl", or_null(row.theme_url)},
+      {"appearance", or_null(row.appearance)},
   };
 }
 

@@ -35,10 +35,12 @@ struct ThemeMetadata {
   std::optional<std::uint32_t> remote_version;
   bool update_available = false;
   std::optional<std::string> theme_url;
+  std::optional<std::string> appearance;  // "light" or "dark"; null for remote rows
 };
 
 // The row's JSON object, keys in their fixed order: id, name, location, previewImg,
-// previewColors, isApplied, source, version, remoteVersion, updateAvailable, themeUrl.
+// previewColors, isApplied, source, version, remoteVersion, updateAvailable, themeUrl,
+// appearance.
 boost::json::value to_json(const ThemeMetadata& row);
 
 boost::json::value to_json(const std::vector<ThemeMetadata>& rows);

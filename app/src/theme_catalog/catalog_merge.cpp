@@ -38,6 +38,7 @@ ThemeMetadata remote_row(const catalog::RemoteThemeIndexEntry& entry, const std:
       .remote_version = catalog::remote_version(entry.version),
       .update_available = false,
       .theme_url = entry.theme_url,
+      .appearance = std::nullopt,
   };
 }
 

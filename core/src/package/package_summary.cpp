@@ -31,6 +31,14 @@ std::array<std::string, 3> preview_colors(const ThemePackageFile& file) {
   return colors;
 }
 
+std::optional<std::string> appearance_of(const ThemePackageFile& file) {
+  const ThemeTargetIn& codex = file.targets.at("codex");
+  const bool named = codex.options && codex.options->base_theme && codex.options->base_theme->mode;
+  const std::string mode = named ? *codex.options->base_theme->mode : "light";
+  if (mode == "light" || mode == "dark") return mode;
+  return std::nullopt;
+}
+
 // The hero entry as written in the file (its id is not checked here), else the art.
 ImageAssetIn* preview_source(ThemePackageFile& file) {
   if (!file.assets) return nullptr;
@@ -99,7 +107,8 @@ PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem:
                         .version = file.theme.version,
                         .preview_colors = std::move(colors),
                         .preview_img = large ? nullptr : std::move(preview),
-                        .large_preview = large};
+                        .large_preview = large,
+                        .appearance = appearance_of(file)};
 }
 
 Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {

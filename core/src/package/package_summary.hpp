@@ -9,6 +9,7 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tintorel::package {
@@ -32,6 +33,9 @@ struct PackageSummary {
   std::shared_ptr<const PreviewImage> preview_img;  // a data URL; null when there is none
   // The package has a preview picture too large to keep here (left out of preview_img).
   bool large_preview = false;
+  // "light" or "dark": the appearance the theme sets Codex to (its base theme's mode,
+  // light when it names none); none when the mode is another word.
+  std::optional<std::string> appearance;
 };
 
 // The summary of a parsed package file, which gives up its preview picture's text;

@@ -124,7 +124,28 @@ TEST_F(LocalLibraryTest, RowsHaveTheirJsonShape) {
                 boost::json::serialize(boost::json::value((user / "ocean-3.tintorel").string())) +
                 ",\"previewImg\":\"data:image/png;base64,QUJD\",\"previewColors\":[\"#0A0B0C\",\"#F7FEE7\",\"#1A2E05\"],"
                 "\"isApplied\":false,\"source\":\"installed\",\"version\":3,\"remoteVersion\":null,"
-                "\"updateAvailable\":false,\"themeUrl\":null}");
+                "\"updateAvailable\":false,\"themeUrl\":null,\"appearance\":\"light\"}");
+}
+
+// A row tells the appearance the theme gives Codex when it is a light or a dark one.
+TEST_F(LocalLibraryTest, RowsTellTheThemesAppearance) {
+  const struct {
+    const char* id;
+    std::optional<std::string> mode;
+    boost::json::value appearance;
+  } cases[] = {{"unsaid", std::nullopt, "light"}, {"night", "dark", "dark"}, {"day", "light", "light"},
+               {"odd", "dim", nullptr}};
+  for (const auto& c : cases) {
+    auto package = boost::json::parse(package_text(c.id, 1, c.id)).as_object();
+    if (c.mode) package["targets"].at("codex").at("options").at("baseTheme").as_object()["mode"] = *c.mode;
+    write_file(user / (std::string(c.id) + ".tintorel"), boost::json::serialize(package));
+  }
+  const auto rows = list_local_themes(paths, std::nullopt, std::nullopt, cache);
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (const auto& row : rows) {
+    const auto& expected = std::ranges::find_if(cases, [&](const auto& c) { return c.id == row.id; })->appearance;
+    EXPECT_EQ(to_json(row).at("appearance"), expected) << row.id;
+  }
 }
 
 TEST_F(LocalLibraryTest, WithoutAUserFolderOnlyBuiltInThemesAreListed) {
