@@ -1,6 +1,8 @@
 // Everything this instance added, removed again.
 const cleanup = () => {
   observer.disconnect();
+  if (resizes) resizes.disconnect();
+  window.removeEventListener("resize", schedulePass);
   clearTimeout(pendingReapply);
   clearInterval(interval);
   for (const url of ownedObjectUrls.splice(0)) {

@@ -47,16 +47,29 @@ const touchesTheme = (records) => {
 };
 
 let pendingReapply = null;
-const observer = new MutationObserver((records) => {
-  if (!touchesTheme(records)) return;
+const schedulePass = () => {
   clearTimeout(pendingReapply);
   pendingReapply = setTimeout(ensure, REAPPLY_DELAY_MS);
-});
+};
+const observer = new MutationObserver((records) => { if (touchesTheme(records)) schedulePass(); });
+// A window or a shell that changes size (the sidebar dragged), or a home region whose
+// content takes another size, calls for a pass too: the overlay's parts are placed
+// again. Only the boxes this pass found are watched.
+const resizes = typeof ResizeObserver === "function" ? new ResizeObserver(schedulePass) : null;
+let watchedBoxes = [];
+const watchBoxes = () => {
+  const boxes = [placed.shell, placed.home].filter(Boolean);
+  if (!resizes || (boxes.length === watchedBoxes.length && boxes.every((box, i) => box === watchedBoxes[i]))) return;
+  resizes.disconnect();
+  for (const box of boxes) resizes.observe(box);
+  watchedBoxes = boxes;
+};
 // A full pass. The records of its own writes are dropped before they are delivered,
 // so the observer wakes for Codex's changes only.
 const ensure = () => {
   const applied = applyTheme();
   observer.takeRecords();
+  watchBoxes();
   lastReading = reading();
   return applied;
 };

@@ -80,7 +80,8 @@ const syncDecorations = (chrome, home) => {
     if (!element) continue;
     if (home) setProperty(element, "display", display, "important");
     else removeProperty(element, "display");
-    setProperty(element, "visibility", "visible", "important");
+    // A part the placement hid stays hidden until the placement shows it again.
+    if (element.getAttribute(names.placement) !== "hidden") setProperty(element, "visibility", "visible", "important");
     setProperty(element, "opacity", opacity, "important");
   }
   const polaroid = chrome.querySelector("." + parts.polaroid);

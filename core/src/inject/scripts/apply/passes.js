@@ -35,6 +35,7 @@ const applyProfile = () => {
   publishComposer(root, box);
   fillTexts(chrome);
   syncDecorations(chrome, Boolean(home));
+  placeParts(chrome, box, home ? shell : null);
   return true;
 };
 

@@ -13,5 +13,6 @@ global.hosts[names.host] = {
   showPictures: () => { if (takePictures()) ensure(); },
 };
 if (document.documentElement) observer.observe(document.documentElement, { childList: true, subtree: true });
+window.addEventListener("resize", schedulePass);
 ensure();
 return { installed: true, appId: names.host, themeId: theme.id, version: theme.version, images: imageNames.slice() };
