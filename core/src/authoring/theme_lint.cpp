@@ -118,6 +118,22 @@ void add_overlay_findings(const bj::object& home, const std::string& file, std::
   }
 }
 
+// Overlay parts that would cover Codex's text, buttons or inputs on the home view, in
+// a layout of the Codex-shaped page; the apply script moves, shrinks or hides them there.
+void add_placement_findings(const bj::object& home, const std::string& file, std::vector<LintFinding>& findings) {
+  for (const auto& [layout, parts] : home.at("placements").as_object()) {
+    for (const auto& [part, outcome] : parts.as_object()) {
+      const std::string_view done = outcome.as_string() == "moved"    ? "moved to free space"
+                                    : outcome.as_string() == "scaled" ? "shrunk to fit free space"
+                                                                      : "hidden: no free space takes it";
+      findings.push_back({Kind::warning, file, std::nullopt,
+                          fmt::format("the overlay's {} (.ovela-{}) would cover Codex's text, buttons or inputs on "
+                                      "the home view in its {} layout; there it is {}",
+                                      std::string_view(part), std::string_view(part), std::string_view(layout), done)});
+    }
+  }
+}
+
 // Pictures shown nowhere, or far smaller (in both directions) than they are.
 void add_picture_findings(const bj::object& home, const bj::object& thread, const package::ThemePackageFile& file,
                           LintNaming naming, std::vector<LintFinding>& findings) {
@@ -207,6 +223,7 @@ Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, packag
       add_parse_findings(*home, name, findings);
       add_selector_findings(*home, *thread, name, findings);
       add_overlay_findings(*home, name, findings);
+      add_placement_findings(*home, name, findings);
       add_picture_findings(*home, *thread, file, naming, findings);
     });
     if (!outcome) break;

@@ -15,7 +15,7 @@
 
   // Our own elements, the attribute (value "1") that marks the overlay, and the one
   // that tells where the placement put an overlay part ("kept", "moved", "scaled",
-  // "hidden").
+  // "hidden", "followed").
   ids: { style: "tintorel-theme-style-codex", chrome: "tintorel-codex-skin-chrome" },
   chromeMarker: "data-tintorel-chrome",
   placement: "data-tintorel-placement",

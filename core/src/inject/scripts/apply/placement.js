@@ -114,8 +114,9 @@ const nearestFree = (base, scale, frame, areas, obstacles, leaderMove) => {
   return null;
 };
 
-// Writes where the part goes: "kept", "moved", "scaled" (maybe moved too) or "hidden".
-const showPlacement = (element, base, box) => {
+// Writes where the part goes: "kept", "moved", "scaled" (maybe moved too), "hidden",
+// or "followed" (moved with the part it follows, as `leaderMove` says).
+const showPlacement = (element, base, box, leaderMove) => {
   let outcome = "hidden";
   if (box) {
     const [bx, by] = centreOf(base);
@@ -128,7 +129,8 @@ const showPlacement = (element, base, box) => {
     if (scale !== 1) setProperty(element, "scale", String(scale), "important");
     else removeProperty(element, "scale");
     setProperty(element, "visibility", "visible", "important");
-    outcome = scale !== 1 ? "scaled" : dx || dy ? "moved" : "kept";
+    const followed = leaderMove && Math.abs(x - bx - leaderMove.dx) < 0.5 && Math.abs(y - by - leaderMove.dy) < 0.5;
+    outcome = scale !== 1 ? "scaled" : !dx && !dy ? "kept" : followed ? "followed" : "moved";
   } else {
     removeProperty(element, "translate");
     removeProperty(element, "scale");
@@ -136,11 +138,13 @@ const showPlacement = (element, base, box) => {
   }
   if (element.getAttribute(names.placement) !== outcome) element.setAttribute(names.placement, outcome);
 };
-const forgetPlacement = (element) => {
+// Gives the part back to its theme; `mark` is the placement word left on it, or null.
+const leaveToTheme = (element, mark) => {
   removeProperty(element, "translate");
   removeProperty(element, "scale");
   setProperty(element, "visibility", "visible", "important");
-  if (element.hasAttribute(names.placement)) element.removeAttribute(names.placement);
+  if (mark === null && element.hasAttribute(names.placement)) element.removeAttribute(names.placement);
+  if (mark !== null && element.getAttribute(names.placement) !== mark) element.setAttribute(names.placement, mark);
 };
 
 // Places the overlay's parts over `frame` (the overlay's box) clear of the shell's
@@ -149,7 +153,7 @@ const placeParts = (chrome, frame, shell) => {
   const elements = PLACED_PARTS.map(([part]) => chrome.querySelector("." + parts[part]));
   const stars = chrome.querySelectorAll("." + parts.sparkles + " > i");
   if (!shell) {
-    for (const element of elements) if (element) forgetPlacement(element);
+    for (const element of elements) if (element) leaveToTheme(element, null);
     for (const star of stars) removeProperty(star, "visibility");
     return;
   }
@@ -159,7 +163,10 @@ const placeParts = (chrome, frame, shell) => {
     const element = elements[i];
     if (!element) return null;
     const base = themeBox(element);
-    if (base.width === 0 || base.height === 0) return null;
+    if (base.width === 0 || base.height === 0) {
+      leaveToTheme(element, "kept");  // nothing shown, nothing covered
+      return null;
+    }
     const style = getComputedStyle(element);
     return { part, follows, element, base, areas: allowedAreas(style, frame), scales: scalesFor(style) };
   });
@@ -178,7 +185,7 @@ const placeParts = (chrome, frame, shell) => {
       const [x, y] = centreOf(box);
       moves[plan.part] = { dx: x - bx, dy: y - by };
     }
-    showPlacement(plan.element, plan.base, box);
+    showPlacement(plan.element, plan.base, box, leaderMove);
   }
   stars.forEach((star, i) => {
     if (starsFree[i]) removeProperty(star, "visibility");

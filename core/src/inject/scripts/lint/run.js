@@ -3,8 +3,9 @@
 // what parsing tells (rules and declarations the engine drops, !important counts); with
 // view "home" or "thread" the Codex-shaped page is switched to that view first and the
 // result also tells what the themed page shows there: which selectors match an
-// element, which overlay parts a rule styles, and how large each theme picture is
-// shown. With view "current" the page stays as it is, whatever page it is, and only
+// element, which overlay parts a rule styles, how large each theme picture is shown,
+// and, on the home view, which overlay parts would cover Codex's content in each of the
+// page's layouts. With view "current" the page stays as it is, whatever page it is, and only
 // the selectors are matched in it. Lines are counted from 1 in the sheet's text.
 return async (css, view) => {
   const inPage = view !== null;
@@ -14,5 +15,9 @@ return async (css, view) => {
   if (!switched) return result;
   result.overlay = styledParts(result.selectors);
   result.pictures = await pictureSizes();
+  if (view === "home") {
+    result.placements = await placements();
+    if (result.placements === null) return { error: "the Codex page did not place the theme's overlay" };
+  }
   return result;
 };
