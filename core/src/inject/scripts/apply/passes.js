@@ -35,7 +35,7 @@ const applyProfile = () => {
   publishComposer(root, box);
   fillTexts(chrome);
   syncDecorations(chrome, Boolean(home));
-  placeParts(chrome, box, home ? shell : null);
+  placeParts(chrome, box, shell, home);
   return true;
 };
 

@@ -13,6 +13,9 @@ const PLACE_GAP = 8;
 // pixels never makes them touch.
 const PLACE_CLEARANCE = 1;
 const PLACE_SCALES = [1, 0.85, 0.7];
+// A move lines the part up with an edge of the frame or of content; only the edges
+// nearest its place are tried, so a page full of text costs no more than a few.
+const PLACE_EDGES = 48;
 const DEFAULT_MIN_SCALE = 0.6;
 // The parts placed, in order; a part that follows another (the ribbon lies on the
 // polaroid) first tries the same move as the part it follows.
@@ -26,18 +29,28 @@ const shownNow = (element) =>
   typeof element.checkVisibility !== "function" ||
   element.checkVisibility({ opacityProperty: true, visibilityProperty: true });
 
-// The boxes of the shell's visible text, buttons and inputs.
-const contentBoxes = (shell) => {
+// The boxes that lie in `frame` of the home view's visible text, buttons and inputs:
+// those of the home region, of the shell's headers and of the composer. The rest of the
+// shell is not searched: a long page under the home view costs nothing.
+const contentBoxes = (shell, home, frame) => {
   const boxes = [];
-  const add = (rect) => { if (rect.width > 0 && rect.height > 0) boxes.push(boxAt(rect.left, rect.top, rect.width, rect.height)); };
+  const add = (rect) => {
+    if (rect.width > 0 && rect.height > 0 && intersects(rect, frame)) boxes.push(boxAt(rect.left, rect.top, rect.width, rect.height));
+  };
+  const composer = queryFirst(names.composer[0], shell) || queryFirst(names.composer[1], shell);
+  const scopes = [home, ...shell.querySelectorAll("header"), composer].filter(Boolean);
   const range = document.createRange();
-  const walker = document.createTreeWalker(shell, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (!node.nodeValue.trim() || !node.parentElement || !shownNow(node.parentElement)) continue;
-    range.selectNodeContents(node);
-    for (const rect of range.getClientRects()) add(rect);
+  for (const scope of scopes) {
+    const walker = document.createTreeWalker(scope, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (!node.nodeValue.trim() || !node.parentElement || !shownNow(node.parentElement)) continue;
+      range.selectNodeContents(node);
+      for (const rect of range.getClientRects()) add(rect);
+    }
+    const controls = [...scope.querySelectorAll(names.content)];
+    if (scope.matches(names.content)) controls.push(scope);
+    for (const control of controls) if (shownNow(control)) add(control.getBoundingClientRect());
   }
-  for (const control of shell.querySelectorAll(names.content)) if (shownNow(control)) add(control.getBoundingClientRect());
   return boxes;
 };
 
@@ -93,12 +106,12 @@ const nearestFree = (base, scale, frame, areas, obstacles, leaderMove) => {
   const followed = leaderMove && boxAt(inPlace.left + leaderMove.dx, inPlace.top + leaderMove.dy, width, height);
   for (const box of [followed, inPlace]) if (box && free(box)) return box;
   if (areas === null) return null;
-  const xs = [frame.left + PLACE_GAP, frame.right - width - PLACE_GAP];
-  const ys = [frame.top + PLACE_GAP, frame.bottom - height - PLACE_GAP];
-  for (const obstacle of obstacles) {
-    xs.push(obstacle.right + PLACE_GAP, obstacle.left - width - PLACE_GAP);
-    ys.push(obstacle.bottom + PLACE_GAP, obstacle.top - height - PLACE_GAP);
-  }
+  const nearest = (values, from) =>
+    [...new Set(values.map(Math.round))].sort((a, b) => Math.abs(a - from) - Math.abs(b - from)).slice(0, PLACE_EDGES);
+  const xs = nearest([frame.left + PLACE_GAP, frame.right - width - PLACE_GAP,
+                      ...obstacles.flatMap((o) => [o.right + PLACE_GAP, o.left - width - PLACE_GAP])], inPlace.left);
+  const ys = nearest([frame.top + PLACE_GAP, frame.bottom - height - PLACE_GAP,
+                      ...obstacles.flatMap((o) => [o.bottom + PLACE_GAP, o.top - height - PLACE_GAP])], inPlace.top);
   const inFrame = (box) => box.left >= frame.left && box.right <= frame.right && box.top >= frame.top && box.bottom <= frame.bottom;
   const allowed = (box) => {
     const [x, y] = centreOf(box);
@@ -147,18 +160,24 @@ const leaveToTheme = (element, mark) => {
   if (mark !== null && element.getAttribute(names.placement) !== mark) element.setAttribute(names.placement, mark);
 };
 
-// Places the overlay's parts over `frame` (the overlay's box) clear of the shell's
-// content; with no shell (not the home view) gives every part back to its theme.
-const placeParts = (chrome, frame, shell) => {
+// The last search's answer for each part: a pass over a page laid out as before
+// (most passes: Codex re-rendered something that kept its place) searches nothing.
+const lastPlaces = new Map();
+const boxKey = (box) => [box.left, box.top, box.width, box.height].map((n) => Math.round(n * 100) / 100).join(",");
+
+// Places the overlay's parts over `frame` (the overlay's box) clear of the content of
+// the shell and its home region; without a home region gives every part back to its
+// theme.
+const placeParts = (chrome, frame, shell, home) => {
   const elements = PLACED_PARTS.map(([part]) => chrome.querySelector("." + parts[part]));
   const stars = chrome.querySelectorAll("." + parts.sparkles + " > i");
-  if (!shell) {
+  if (!home) {
     for (const element of elements) if (element) leaveToTheme(element, null);
     for (const star of stars) removeProperty(star, "visibility");
     return;
   }
   // Everything is read before anything is written, so the page is laid out once.
-  const obstacles = contentBoxes(shell);
+  const obstacles = contentBoxes(shell, home, frame);
   const plans = PLACED_PARTS.map(([part, follows], i) => {
     const element = elements[i];
     if (!element) return null;
@@ -172,14 +191,19 @@ const placeParts = (chrome, frame, shell) => {
   });
   const starsFree = [...stars].map((star) => !obstacles.some((obstacle) => intersects(star.getBoundingClientRect(), obstacle)));
   const moves = {};
+  const obstaclesKey = obstacles.map(boxKey).join(" ");
   for (const plan of plans) {
     if (!plan) continue;
     const leaderMove = (plan.follows && moves[plan.follows]) || null;
-    let box = null;
-    for (const scale of plan.scales) {
-      box = nearestFree(plan.base, scale, frame, plan.areas, obstacles, leaderMove);
-      if (box) break;
+    const key = [boxKey(plan.base), boxKey(frame), plan.scales, JSON.stringify(plan.areas), JSON.stringify(leaderMove),
+                 obstaclesKey].join("|");
+    const last = lastPlaces.get(plan.part);
+    let box = last && last.key === key ? last.box : undefined;
+    for (let i = 0; box === undefined && i < plan.scales.length; i++) {
+      box = nearestFree(plan.base, plan.scales[i], frame, plan.areas, obstacles, leaderMove) || undefined;
     }
+    box = box || null;
+    lastPlaces.set(plan.part, { key, box });
     if (box) {
       const [bx, by] = centreOf(plan.base);
       const [x, y] = centreOf(box);
