@@ -1,7 +1,9 @@
 // A page shaped like Codex's window: a left panel with threads, a main surface that
 // shows the home view or a thread, and the composer. Like a single-page app it throws
 // away and rebuilds parts of itself: the main surface on every route change, the
-// thread list every few seconds.
+// thread list every few seconds. The home view comes in two layouts: "center" (the
+// heading and the suggestions in the middle) and "side" (the heading at the top left,
+// the suggestions in a column at the top right); "?layout=side" picks the second.
 (() => {
   const threads = [
     {
@@ -54,8 +56,14 @@
     return element('aside', { class: 'app-shell-left-panel' }, newThread, search, threadList());
   }
 
+  const layouts = ['center', 'side'];
+  const suggestions = ['Explain this codebase', 'Write tests for the parser', 'Find and fix a bug'];
+
   function homeView() {
-    return element('div', { role: 'main', class: 'home' }, homeIcon(), element('h1', {}, "Let's build"));
+    const heading = element('div', { class: 'home-heading' }, homeIcon(), element('h1', {}, "Let's build"));
+    const list = element('div', { class: 'home-suggestions' },
+      ...suggestions.map((text) => element('button', { type: 'button', class: 'home-suggestion' }, text)));
+    return element('div', { role: 'main', class: 'home' }, heading, list);
   }
 
   function threadView(thread) {
@@ -87,17 +95,28 @@
       thread ? threadView(thread) : homeView(), composer());
   }
 
+  const asked = new URLSearchParams(location.search).get('layout');
   const root = document.getElementById('root');
-  const shell = element('div', { class: 'app-shell' }, leftPanel(), mainSurface());
+  const shell = element('div', { class: 'app-shell', 'data-layout': layouts.includes(asked) ? asked : 'center' },
+    leftPanel(), mainSurface());
   root.append(shell);
 
-  window.addEventListener('hashchange', () => shell.querySelector('main.main-surface').replaceWith(mainSurface()));
+  const render = () => shell.querySelector('main.main-surface').replaceWith(mainSurface());
+  window.addEventListener('hashchange', render);
   setInterval(() => shell.querySelector('.thread-list').replaceWith(threadList()), 3000);
 
   // For tests and demos: switch views as a user clicking in the left panel would.
   window.__codexStandin = {
     showHome: () => { location.hash = '#/'; },
     showThread: (id = threads[0].id) => { location.hash = `#/thread/${id}`; },
+    // Switches the home view's layout ("center" or "side"), re-rendering the main
+    // surface as a new version of Codex would lay it out.
+    setLayout: (layout) => {
+      if (!layouts.includes(layout)) throw new Error(`no layout ${layout}`);
+      shell.dataset.layout = layout;
+      render();
+    },
+    layout: () => shell.dataset.layout,
   };
 
   // The title comes last, once the page is built, so a titled window is a ready one.

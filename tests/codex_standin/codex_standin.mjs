@@ -3,7 +3,7 @@
 // "/json/list" reports those pages as Codex's own (app:// URLs), with Chromium's
 // WebSocket URLs so that sessions go straight to Chromium.
 //
-//   codex-standin --remote-debugging-port=9335 [--windows=2]
+//   codex-standin --remote-debugging-port=9335 [--windows=2] [--layout=side] [--window-size=900,640]
 //
 // Stops cleanly (Chromium and its profile folder included) on SIGTERM, SIGINT or SIGHUP.
 import { spawn } from 'node:child_process';
@@ -21,17 +21,21 @@ const chromiumBinary = process.env.CODEX_STANDIN_CHROMIUM || 'chromium';
 const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 
 function parseArguments(argv) {
-  const options = { port: null, windows: 1 };
+  const options = { port: null, windows: 1, layout: 'center', windowSize: null };
   for (const argument of argv) {
     const [name, value] = argument.split('=', 2);
     if (name === '--remote-debugging-port') options.port = Number(value);
     else if (name === '--windows') options.windows = Number(value);
+    else if (name === '--layout') options.layout = value;
+    else if (name === '--window-size') options.windowSize = value;
     // Other switches Codex may be started with (--remote-debugging-address=…) change nothing here.
   }
   if (!Number.isInteger(options.port) || options.port < 1 || options.port > 65535) {
     throw new Error('usage: codex-standin --remote-debugging-port=N [--windows=K]');
   }
   if (!Number.isInteger(options.windows) || options.windows < 1) throw new Error('--windows must be 1 or more');
+  if (!['center', 'side'].includes(options.layout)) throw new Error('--layout must be center or side');
+  if (options.windowSize !== null && !/^\d+,\d+$/.test(options.windowSize)) throw new Error('--window-size must be WIDTH,HEIGHT');
   return options;
 }
 
@@ -115,14 +119,15 @@ async function main() {
   const pageServer = servePage();
   const pagePort = await listen(pageServer, 0);
   const pageOrigin = `http://127.0.0.1:${pagePort}`;
-  const pageUrl = `${pageOrigin}/index.html#/`;
+  const pageUrl = `${pageOrigin}/index.html${options.layout === 'center' ? '' : `?layout=${options.layout}`}#/`;
 
   const log = fs.openSync(path.join(profile, 'chromium.log'), 'a');
   const chromium = spawn(
     chromiumBinary,
     ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-     `--user-data-dir=${profile}`, '--remote-debugging-port=0', pageUrl],
+     `--user-data-dir=${profile}`, '--remote-debugging-port=0',
+     ...(options.windowSize === null ? [] : [`--window-size=${options.windowSize}`]), pageUrl],
     { stdio: ['ignore', log, log] },
   );
 

@@ -118,5 +118,33 @@ TEST(CodexStandinLifecycle, WatchPrintsChangesOnlyAndTheStandinStopsCleanly) {
             "No Codex renderer target on 127.0.0.1:" + std::to_string(standin.port()) + ": Connection refused");
 }
 
+// The second home layout in a narrow window, as the stand-in's switches ask: the
+// heading at the top left, the suggestions stacked beside it on the right.
+TEST(CodexStandinLayout, ServesTheSideLayoutAtTheWindowSizeItIsGiven) {
+  Runtime runtime;
+  testing::CodexStandin standin(1, testing::standin_program(), {"--layout=side", "--window-size=900,640"});
+  const auto targets = run_task(runtime, cdp::list_codex_targets(standin.port(), 5000ms));
+  ASSERT_TRUE(targets) << targets.error();
+  auto session = run_task(runtime, cdp::CdpSession::connect(targets->front(), 5000ms));
+  ASSERT_TRUE(session) << session.error();
+  const auto page = run_task(runtime, (*session)->evaluate(R"((() => {
+    const heading = document.querySelector('[role="main"] h1').getBoundingClientRect();
+    const suggestions = [...document.querySelectorAll('[role="main"] .home-suggestion')].map((b) => b.getBoundingClientRect());
+    return {
+      layout: window.__codexStandin.layout(),
+      width: innerWidth,
+      // Chromium's window, not its page, is the size asked for.
+      heightWithinTheWindow: innerHeight > 400 && innerHeight <= 640,
+      headingLeftOfSuggestions: suggestions.every((s) => s.left > heading.right),
+      stacked: suggestions.every((s, i) => i === 0 || s.top >= suggestions[i - 1].bottom),
+      suggestionsBesideHeading: suggestions[0].top < heading.bottom,
+    };
+  })())"));
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_EQ(*page, boost::json::parse(R"({"layout":"side","width":900,"heightWithinTheWindow":true,)"
+                                      R"("headingLeftOfSuggestions":true,"stacked":true,"suggestionsBesideHeading":true})"));
+  run_task(runtime, (*session)->close());
+}
+
 }  // namespace
 }  // namespace tintorel

@@ -78,6 +78,17 @@ TEST_F(LintCliTest, AFolderGetsOneLinePerFindingWithItsFileAndLine) {
           "text or an empty box",
           "codex.css: warning: no rule styles the overlay's .ovela-ribbon: it shows on the home view as plain "
           "text or an empty box",
+          // Left in the overlay's flow, the brand and the signature lie over Codex's header.
+          "codex.css: warning: the overlay's brand (.ovela-brand) would cover Codex's text, buttons or inputs on "
+          "the home view in its center layout; there it is shrunk to fit free space",
+          "codex.css: warning: the overlay's signature (.ovela-signature) would cover Codex's text, buttons or "
+          "inputs on the home view in its center layout; there it is shrunk to fit free space",
+          "codex.css: warning: the overlay's brand (.ovela-brand) would cover Codex's text, buttons or inputs on "
+          "the home view in its side layout; there it is shrunk to fit free space",
+          "codex.css: warning: the overlay's polaroid (.ovela-polaroid) would cover Codex's text, buttons or "
+          "inputs on the home view in its side layout; there it is moved to free space",
+          "codex.css: warning: the overlay's signature (.ovela-signature) would cover Codex's text, buttons or "
+          "inputs on the home view in its side layout; there it is shrunk to fit free space",
           "codex.css:2: warning: `.no-such-thing` matches nothing in the Codex page (home or thread view)",
           "codex.css:4: warning: the engine drops `colour: red`: not a property it knows or not a value it takes",
           "codex.css:6: warning: the engine drops the rule `a::-moz-selection`: it does not understand the selector",
@@ -91,7 +102,7 @@ TEST_F(LintCliTest, AFolderGetsOneLinePerFindingWithItsFileAndLine) {
       }))
       << result.out;
   EXPECT_THAT(result.out, HasSubstr("codex.css: note: 0 of 10 declarations use !important\n"));
-  EXPECT_TRUE(result.out.ends_with("\n12 warnings\n")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\n17 warnings\n")) << result.out;
 }
 
 TEST_F(LintCliTest, APackageIsNamedByItsPlacesAndAWellStyledThemeGetsNoOtherWarning) {
@@ -105,7 +116,9 @@ TEST_F(LintCliTest, APackageIsNamedByItsPlacesAndAWellStyledThemeGetsNoOtherWarn
              ".ovela-sparkles, .ovela-ribbon { opacity: 0.8; }\n"
              ".ovela-polaroid { width: 120px; height: 90px; background-image: var(--tintorel-image-hero); }\n"
              ".ovela-home-shell .ovela-ribbon::before { content: var(--ovela-tagline); }\n"
-             ".thread-view .message:focus-within { outline: 1px solid; }\n");
+             ".thread-view .message:focus-within { outline: 1px solid; }\n"
+             // The overlay's parts placed clear of Codex's content in both home layouts.
+             "#tintorel-codex-skin-chrome > * { position: absolute; left: 24px; top: 60%; }\n");
   write_file(folder / "images/hero.png", png_picture(200, 150));
   const auto package = home / "tidy.tintorel";
   const auto packed = tintorel.run({"pack", folder.string(), "-o", package.string()});
@@ -117,8 +130,37 @@ TEST_F(LintCliTest, APackageIsNamedByItsPlacesAndAWellStyledThemeGetsNoOtherWarn
               ElementsAreArray({"targets.codex.css:3: warning: `.ovela-gone` matches nothing in the Codex page (home "
                                 "or thread view)"}))
       << result.out;
-  EXPECT_THAT(result.out, HasSubstr("targets.codex.css: note: 1 of 9 declarations use !important\n"));
+  EXPECT_THAT(result.out, HasSubstr("targets.codex.css: note: 1 of 12 declarations use !important\n"));
   EXPECT_TRUE(result.out.ends_with("\n1 warning\n")) << result.out;
+}
+
+TEST_F(LintCliTest, OverlayPartsThatWouldCoverCodexsContentAreNamedWithTheLayoutAndWhatBecomesOfThem) {
+  const auto folder = home / "crowded";
+  write_file(folder / "theme.json",
+             R"({"id":"crowded","name":"Crowded","version":1,"swatches":{"accent":"#111","surface":"#222","ink":"#333"}})");
+  write_file(folder / "codex.css",
+             "#tintorel-codex-skin-chrome > * { position: absolute; left: 24px; top: 60%; }\n"
+             // A band across the middle that may not move: over the centred heading it has
+             // nowhere to go; the side layout leaves the middle free.
+             "#tintorel-codex-skin-chrome > .ovela-brand { left: 0; right: 0; top: 40%; height: 30%; "
+             "--ovela-places: stay; }\n"
+             // In the top-right corner: free in the centre layout, over the suggestions in the side one.
+             "#tintorel-codex-skin-chrome > .ovela-polaroid { left: auto; right: 16px; top: 100px; width: 200px; "
+             "height: 120px; --ovela-places: top-right; }\n");
+  const auto result = lint(folder);
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  std::vector<std::string> covering;
+  for (const std::string& warning : warnings_of(result.out)) {
+    if (warning.find("would cover") != std::string::npos) covering.push_back(warning);
+  }
+  EXPECT_THAT(covering,
+              ElementsAreArray({
+                  "codex.css: warning: the overlay's brand (.ovela-brand) would cover Codex's text, buttons or inputs "
+                  "on the home view in its center layout; there it is hidden: no free space takes it",
+                  "codex.css: warning: the overlay's polaroid (.ovela-polaroid) would cover Codex's text, buttons or "
+                  "inputs on the home view in its side layout; there it is moved to free space",
+              }))
+      << result.out;
 }
 
 TEST_F(LintCliTest, ErrorsExitWithOneAndBadUsageWithTwo) {

@@ -1,12 +1,16 @@
+#include "authoring/theme_folder.hpp"
 #include "inject/theme_payload.hpp"
 #include "package/theme_package.hpp"
 #include "library/builtin_themes_dir.hpp"
 
 #include "standin_page_test.hpp"
+#include "temp_dir.hpp"
 
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@ constexpr const char* contrast_js = R"((() => {
     sidebar: '.app-shell-left-panel a, .app-shell-left-panel button',
     composer: '.composer-surface-chrome textarea, .composer-surface-chrome button',
     header: 'main.main-surface > header span, main.main-surface > header button',
+    home: '[role="main"] h1, [role="main"] .home-suggestion',
   };
   const parse = (text) => {
     const [r, g, b, a = 1] = text.match(/[\d.]+/g).map(Number);
@@ -67,48 +72,69 @@ constexpr const char* contrast_js = R"((() => {
   return found;
 })())";
 
-struct ReadabilityCase {
-  const char* theme;
-  const char* view;
-  const char* show;       // switches the stand-in to the view
-  const char* shown;      // true once the view is there and the theme has been over it
-  std::vector<std::string> kinds;  // the kinds of text the view must have
+// Where the theme's overlay covers Codex's main surface: for every part of the overlay
+// that shows (brand, polaroid, signature, ribbon, each sparkle), each box of visible
+// text, button or input of the main surface it intersects, as "<part> over <what>".
+// Also what was looked at, so that an empty list means something.
+constexpr const char* overlap_js = R"((() => {
+  const shown = (element) => element.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+  const main = document.querySelector('main.main-surface');
+  const content = [];
+  const range = document.createRange();
+  const walker = document.createTreeWalker(main, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (!node.nodeValue.trim() || !shown(node.parentElement)) continue;
+    range.selectNodeContents(node);
+    for (const rect of range.getClientRects()) content.push({ what: JSON.stringify(node.nodeValue.trim()), rect });
+  }
+  for (const control of main.querySelectorAll('button, input, textarea')) {
+    if (shown(control)) content.push({ what: control.tagName.toLowerCase(), rect: control.getBoundingClientRect() });
+  }
+  const overlaps = [];
+  const shownParts = [];
+  const selector = '.ovela-brand, .ovela-polaroid, .ovela-signature, .ovela-ribbon, .ovela-sparkles > i';
+  for (const part of document.querySelectorAll('#tintorel-codex-skin-chrome :is(' + selector + ')')) {
+    const box = part.getBoundingClientRect();
+    if (!shown(part) || box.width === 0 || box.height === 0) continue;
+    const name = part.className || 'sparkle';
+    shownParts.push(name);
+    for (const { what, rect } of content) {
+      if (rect.width > 0 && rect.height > 0 && box.left < rect.right && rect.left < box.right &&
+          box.top < rect.bottom && rect.top < box.bottom) {
+        overlaps.push(name + ' over ' + what);
+      }
+    }
+  }
+  return { overlaps, shownParts, looked: content.map((entry) => entry.what) };
+})())";
+
+struct Size {
+  int width;
+  int height;
 };
 
 class ThemeReadabilityTest : public testing::StandinPageTest {
  protected:
   void apply(const std::string& theme) {
-    const auto package = package::load_theme_package(*app::builtin_themes_dir() / (theme + ".tintorel"));
+    const auto package = package::load_theme_package(package_path(theme));
     ASSERT_TRUE(package) << package.error();
     const auto rendered = inject::render_theme(*package);
     ASSERT_TRUE(rendered) << rendered.error();
     ASSERT_EQ(page.eval(testing::one_script(rendered->payload)).at("installed"), true);
   }
-};
 
-// Body text of every built-in theme reads at WCAG AA (4.5:1) on both of Codex's views.
-TEST_F(ThemeReadabilityTest, BodyTextOfEveryBuiltInThemeMeetsAaContrast) {
-  constexpr const char* home = "window.__codexStandin.showHome()";
-  constexpr const char* home_shown = "!!document.querySelector('main.main-surface.ovela-home-shell')";
-  constexpr const char* thread = "window.__codexStandin.showThread()";
-  constexpr const char* thread_shown = "!!document.querySelector('[data-message-author-role]')";
-  const std::vector<std::string> home_kinds{"composer", "header", "sidebar"};
-  const std::vector<std::string> thread_kinds{"composer", "header", "message", "sidebar"};
-  const ReadabilityCase cases[] = {
-      {"midnight-ink", "home", home, home_shown, home_kinds},
-      {"midnight-ink", "thread", thread, thread_shown, thread_kinds},
-      {"mint-morning", "home", home, home_shown, home_kinds},
-      {"mint-morning", "thread", thread, thread_shown, thread_kinds},
-      {"paper-lantern", "home", home, home_shown, home_kinds},
-      {"paper-lantern", "thread", thread, thread_shown, thread_kinds},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.theme) + " on the " + c.view + " view");
-    page.reload();
-    apply(c.theme);
-    page.eval(c.show);
-    ASSERT_TRUE(page.wait_until(c.shown));
+  // A built-in theme's package, or the sample catalog's theme folder packed.
+  std::filesystem::path package_path(const std::string& theme) {
+    const auto builtin = *app::builtin_themes_dir() / (theme + ".tintorel");
+    if (std::filesystem::exists(builtin)) return builtin;
+    const auto packed = authoring::pack_theme_folder(std::filesystem::path(TINTOREL_SOURCE_DIR) / "catalog/themes" / theme);
+    EXPECT_TRUE(packed) << packed.error();
+    const auto path = scratch / (theme + ".tintorel");
+    testing::write_file(path, packed ? *packed : "");
+    return path;
+  }
 
+  void expect_readable(const std::vector<std::string>& expected_kinds) {
     const auto texts = page.eval(contrast_js);
     std::set<std::string> kinds;
     for (const auto& text : texts.as_array()) {
@@ -116,7 +142,54 @@ TEST_F(ThemeReadabilityTest, BodyTextOfEveryBuiltInThemeMeetsAaContrast) {
       kinds.insert(std::string(entry.at("kind").as_string()));
       EXPECT_GE(entry.at("ratio").to_number<double>(), 4.5) << boost::json::serialize(entry);
     }
-    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.end()), c.kinds);
+    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.end()), expected_kinds);
+  }
+
+  testing::TempDir scratch;
+};
+
+// Every built-in and sample theme: body text reads at WCAG AA (4.5:1) on both of Codex's
+// views, the home view in both of its layouts, in a roomy and a narrow window; and on
+// the home view the theme's overlay covers none of Codex's text, buttons and inputs.
+TEST_F(ThemeReadabilityTest, EveryThemeReadsAtAaAndItsOverlayCoversNoContent) {
+  const char* themes[] = {"midnight-ink", "mint-morning", "paper-lantern", "phosphor", "sakura-dusk"};
+  const Size sizes[] = {{1280, 800}, {900, 640}};
+  const char* layouts[] = {"center", "side"};
+  constexpr const char* home_shown = "!!document.querySelector('main.main-surface.ovela-home-shell')";
+  constexpr const char* thread_shown = "!!document.querySelector('[data-message-author-role]')";
+  const std::vector<std::string> home_kinds{"composer", "header", "home", "sidebar"};
+  const std::vector<std::string> thread_kinds{"composer", "header", "message", "sidebar"};
+  for (const char* theme : themes) {
+    for (const Size size : sizes) {
+      const std::string window = std::to_string(size.width) + "x" + std::to_string(size.height);
+      page.resize(size.width, size.height);
+      page.reload();
+      apply(theme);
+      for (const char* layout : layouts) {
+        SCOPED_TRACE(std::string(theme) + " on the home view, " + layout + " layout, " + window);
+        // The placement's mark goes, and the pass after the page's change places the
+        // overlay again.
+        page.eval("document.querySelector('.ovela-brand').removeAttribute('data-tintorel-placement'), "
+                  "window.__codexStandin.showHome(), window.__codexStandin.setLayout('" + std::string(layout) + "'), true");
+        ASSERT_TRUE(page.wait_until(home_shown));
+        ASSERT_TRUE(page.wait_until("document.querySelector('.ovela-brand').hasAttribute('data-tintorel-placement')"));
+        expect_readable(home_kinds);
+        const auto overlap = page.eval(overlap_js).as_object();
+        EXPECT_EQ(overlap.at("overlaps"), boost::json::array()) << boost::json::serialize(overlap);
+        const auto& looked = overlap.at("looked").as_array();
+        EXPECT_NE(std::find(looked.begin(), looked.end(), boost::json::value("\"Let's build\"")), looked.end());
+        EXPECT_NE(std::find(looked.begin(), looked.end(), boost::json::value("\"Find and fix a bug\"")), looked.end());
+        // In the roomy window the brand always finds a place.
+        if (size.width == 1280) {
+          const auto& shown = overlap.at("shownParts").as_array();
+          EXPECT_NE(std::find(shown.begin(), shown.end(), boost::json::value("ovela-brand")), shown.end());
+        }
+      }
+      SCOPED_TRACE(std::string(theme) + " on the thread view, " + window);
+      page.eval("window.__codexStandin.showThread(), true");
+      ASSERT_TRUE(page.wait_until(thread_shown));
+      expect_readable(thread_kinds);
+    }
   }
 }
 

@@ -19,13 +19,13 @@ std::filesystem::path copy_standin(const std::filesystem::path& folder) {
   return folder / standin_program().filename();
 }
 
-CodexStandin::CodexStandin(int windows, const std::filesystem::path& program) : port_(unused_port()) {
+CodexStandin::CodexStandin(int windows, const std::filesystem::path& program, const std::vector<std::string>& options)
+    : port_(unused_port()) {
   const auto log = dir_ / "codex-standin.log";
-  process_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{program.string(),
-                               "--remote-debugging-port=" + std::to_string(port_),
-                               "--windows=" + std::to_string(windows)},
-      log);
+  std::vector<std::string> command{program.string(), "--remote-debugging-port=" + std::to_string(port_),
+                                   "--windows=" + std::to_string(windows)};
+  command.insert(command.end(), options.begin(), options.end());
+  process_ = std::make_unique<ChildProcess>(std::move(command), log);
   // It prints one line once its endpoint answers; a stand-in that ended will not.
   const auto started = poll_blocking(std::chrono::seconds(30), std::chrono::milliseconds(50),
                                      [&](std::chrono::milliseconds) -> Look<bool> {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tintorel::testing {
 
@@ -17,10 +19,12 @@ std::filesystem::path standin_program();
 std::filesystem::path copy_standin(const std::filesystem::path& folder);
 
 // tests/codex_standin running on a free loopback port: Codex's DevTools endpoint with
-// `windows` Codex-shaped pages; `program` is its launcher.
+// `windows` Codex-shaped pages; `program` is its launcher, started with `options` too
+// ("--layout=side", "--window-size=900,640").
 class CodexStandin {
  public:
-  explicit CodexStandin(int windows = 1, const std::filesystem::path& program = standin_program());
+  explicit CodexStandin(int windows = 1, const std::filesystem::path& program = standin_program(),
+                        const std::vector<std::string>& options = {});
 
   bool running() { return process_->running(); }
 

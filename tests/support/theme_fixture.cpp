@@ -79,6 +79,13 @@ void PageProbe::reload() {
                          "!!document.querySelector('main.main-surface')"));
 }
 
+void PageProbe::resize(int width, int height) {
+  boost::json::object metrics{{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}};
+  auto done = run_task(runtime_, session_->call("Emulation.setDeviceMetricsOverride", std::move(metrics),
+                                                std::chrono::seconds(10)));
+  EXPECT_TRUE(done) << (done ? "" : done.error());
+}
+
 void PageProbe::run_on_new_documents(const std::string& source) {
   auto added = run_task(runtime_, session_->add_script_on_new_document(source));
   EXPECT_TRUE(added) << (added ? "" : added.error());

@@ -50,6 +50,9 @@ class PageProbe {
   void reload();
   // Has the page run `source` in every new document, for as long as this probe lives.
   void run_on_new_documents(const std::string& source);
+  // Lays the page out as in a window of this size (CSS pixels), for as long as this
+  // probe lives; the page gets a resize event as from a window.
+  void resize(int width, int height);
 
  private:
   Runtime& runtime_;

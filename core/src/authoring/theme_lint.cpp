@@ -62,6 +62,10 @@ struct LintAnswer {
   std::vector<SelectorAnswer> selectors;
   std::vector<std::pair<std::string, bool>> overlay;  // views only, in the page's order
   std::map<std::string, PictureAnswer> pictures;      // views only
+  // The home view only: by layout of the page, what placing did with each overlay part
+  // that would cover Codex's content there ("moved", "scaled" or "hidden"), in the
+  // page's order.
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> placements;
 };
 
 Result<std::int64_t> script_number(const bj::value& value) {
@@ -81,6 +85,25 @@ Result<std::vector<std::pair<std::string, bool>>> overlay_parts(const bj::value&
     styled.emplace_back(std::string(part), *is_styled);
   }
   return styled;
+}
+
+// What placing did with each part, by layout, in the order the page names them.
+Result<std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>> placement_outcomes(
+    const bj::value& value) {
+  const bj::object* layouts = value.if_object();
+  if (layouts == nullptr) return std::unexpected(json::invalid_type(value, "a map"));
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> outcomes;
+  for (const auto& [layout, parts] : *layouts) {
+    const bj::object* by_part = parts.if_object();
+    if (by_part == nullptr) return std::unexpected(json::invalid_type(parts, "a map"));
+    auto& placed = outcomes.emplace_back(std::string(layout), std::vector<std::pair<std::string, std::string>>{}).second;
+    for (const auto& [part, outcome] : *by_part) {
+      auto text = json::value_as<std::string>(outcome);
+      if (!text) return std::unexpected(std::move(text.error()));
+      placed.emplace_back(std::string(part), std::move(*text));
+    }
+  }
+  return outcomes;
 }
 
 constexpr json::Field<ParseFinding> finding_fields[] = {
@@ -118,6 +141,7 @@ constexpr json::Field<LintAnswer> view_answer_fields[] = {
     json::required<&LintAnswer::selectors, json::sequence<json::record<selector_schema>>>("selectors"),
     json::required<&LintAnswer::overlay, overlay_parts>("overlay"),
     json::required<&LintAnswer::pictures, json::map<json::record<picture_schema>>>("pictures"),
+    json::omittable<&LintAnswer::placements, placement_outcomes>("placements"),
 };
 constexpr json::Schema<LintAnswer> view_answer_schema{"a lint result", view_answer_fields};
 
@@ -180,6 +204,22 @@ void add_overlay_findings(const LintAnswer& home, const std::string& file, std::
                         fmt::format("no rule styles the overlay's .{}: it shows on the home view as plain "
                                     "text or an empty box",
                                     part)});
+  }
+}
+
+// Overlay parts that would cover Codex's text, buttons or inputs on the home view, in
+// a layout of the Codex-shaped page; the apply script moves, shrinks or hides them there.
+void add_placement_findings(const LintAnswer& home, const std::string& file, std::vector<LintFinding>& findings) {
+  for (const auto& [layout, parts] : home.placements) {
+    for (const auto& [part, outcome] : parts) {
+      const std::string_view done = outcome == "moved"    ? "moved to free space"
+                                    : outcome == "scaled" ? "shrunk to fit free space"
+                                                          : "hidden: no free space takes it";
+      findings.push_back({Kind::warning, file, std::nullopt,
+                          fmt::format("the overlay's {} (.ovela-{}) would cover Codex's text, buttons or inputs on "
+                                      "the home view in its {} layout; there it is {}",
+                                      part, part, layout, done)});
+    }
   }
 }
 
@@ -269,6 +309,7 @@ Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, packag
     add_parse_findings(*home, name, findings);
     add_selector_findings(*home, *thread, name, findings);
     add_overlay_findings(*home, name, findings);
+    add_placement_findings(*home, name, findings);
     add_picture_findings(*home, *thread, file, naming, findings);
   }
   co_await (*session)->close();

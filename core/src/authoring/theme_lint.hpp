@@ -36,7 +36,9 @@ std::vector<LintFinding> package_findings(const package::ThemePackageFile& file,
 // the theme goes in with the injection engine, and every style sheet is read by the
 // page's engine. Findings: rules and declarations the engine drops, !important counts,
 // and for the codex sheet selectors matching nothing in the home and the thread view,
-// overlay parts no rule styles, and pictures shown far smaller than they are. Fails
+// overlay parts no rule styles, overlay parts that would cover Codex's content on the
+// home view (in either of the page's layouts), and pictures shown far smaller than they
+// are. Fails
 // when the theme could not be put into the page or the page did not answer.
 Task<Result<std::vector<LintFinding>>> page_findings(cdp::CdpTarget page, package::ThemePackageFile file,
                                                      LintNaming naming);

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-// The JavaScript that runs inside Codex's pages, from src/inject/scripts/*.js. Each is
-// one expression evaluated for its value: the script's function called with the names
-// of names.js. Templates carry slots that the program fills before sending them.
+// The JavaScript that runs inside Codex's pages, from src/inject/scripts (a file, or a
+// folder of modules, per script). Each is one expression evaluated for its value: the
+// script's function called with the names of names.js. Templates carry slots that the program fills before sending them.
 namespace tintorel::inject::page_scripts {
 
 // Themes the page and keeps the theme in place; slots __OVELA_THEME_JSON__,

@@ -13,9 +13,12 @@
   earlyRun: "__TINTOREL_EARLY_RUN__",
   pictures: "__TINTOREL_PICTURES__",
 
-  // Our own elements, and the attribute (value "1") that marks the overlay.
+  // Our own elements, the attribute (value "1") that marks the overlay, and the one
+  // that tells where the placement put an overlay part ("kept", "moved", "scaled",
+  // "hidden", "followed").
   ids: { style: "tintorel-theme-style-codex", chrome: "tintorel-codex-skin-chrome" },
   chromeMarker: "data-tintorel-chrome",
+  placement: "data-tintorel-placement",
 
   // The overlay's parts, by class.
   parts: {
@@ -51,10 +54,16 @@
     projectLabel: "--ovela-project-label",
     composerLeft: "--tintorel-composer-left",
     composerWidth: "--tintorel-composer-width",
+    // Read from the theme's style of an overlay part: where it may be moved to and how
+    // far it may shrink when it would cover Codex's content.
+    places: "--ovela-places",
+    minScale: "--ovela-min-scale",
   },
 
   // Codex's own parts, each a selector and its fallback.
   shell: ["main.main-surface", "main"],
   sidebar: ["aside.app-shell-left-panel", "aside"],
   composer: [".composer-surface-chrome", "[class*='composer']"],
+  // What of Codex's page the overlay must leave uncovered, besides its text.
+  content: 'button, input, textarea, select, [role="button"], [contenteditable]:not([contenteditable="false"]), a[href]',
 })
