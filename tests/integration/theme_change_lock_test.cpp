@@ -1,4 +1,5 @@
 #include "context/app_context.hpp"
+#include "flows/theme_trial.hpp"
 
 #include "child_process.hpp"
 #include "eventually.hpp"
@@ -67,6 +68,31 @@ TEST_F(ThemeChangeLockTest, ACommandLineRestoreWaitsForTheProcessThatHoldsIt) {
   ASSERT_TRUE(eventually([&] { return !restore.running(); }, 30s)) << testing::read_file(home / "restore.log");
   const std::string log = testing::read_file(home / "restore.log");
   EXPECT_EQ(log.find(waiting_line), log.rfind(waiting_line)) << "said once: " << log;
+}
+
+// Closing the window ends a try only when one runs: with none there is nothing to take
+// out of the pages, so it does not wait while another Tintorel changes Codex's theme.
+TEST_F(ThemeChangeLockTest, EndingATryWhenNoneRunsDoesNotWaitForAnotherProcessesTurn) {
+  testing::TempDir home;
+  const testing::TintorelBinary tintorel(home);
+  testing::ScopedEnv env(testing::ScopedEnv::setting(tintorel.environment({{"TINTOREL_LOG", "info"}})));
+  testing::RecordingShell shells[2];
+  testing::ScriptedLauncher launcher{std::string("unused")};
+  // Two contexts stand for two processes: each opens the lock file on its own.
+  AppContext other{runtime, shells[0], launcher, AppPaths::from_system(), default_cdp_port};
+  AppContext window{runtime, shells[1], launcher, AppPaths::from_system(), default_cdp_port};
+
+  std::promise<bool> taken;
+  LockRelease release(runtime.executor(), 1);
+  auto holding = boost::asio::co_spawn(runtime.executor(), hold_theme_change(other.theme_change, taken, release),
+                                       boost::asio::use_future);
+  ASSERT_TRUE(taken.get_future().get()) << "the lock file is held too";
+  auto ended = boost::asio::co_spawn(runtime.executor(), end_trial(window, TrialEnd::stopped), boost::asio::use_future);
+  ASSERT_EQ(ended.wait_for(10s), std::future_status::ready) << "it waited for the other's turn";
+  EXPECT_FALSE(ended.get()) << "no try ran";
+
+  release.try_send(boost::system::error_code());
+  holding.get();
 }
 
 }  // namespace

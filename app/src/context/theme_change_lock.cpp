@@ -28,11 +28,20 @@ ThemeChangeLock::ThemeChangeLock(const boost::asio::any_io_executor& executor, c
     : in_process_(executor), file_(lock_file(paths)) {}
 
 Task<ThemeChangeLock::Guard> ThemeChangeLock::lock() {
+  Guard guard = co_await lock_in_process();
+  co_await add_across_processes(guard);
+  co_return guard;
+}
+
+Task<ThemeChangeLock::Guard> ThemeChangeLock::lock_in_process() {
   // Awaited on a line of its own: g++ 12 destroys a value awaited inside a braced
   // initialiser twice.
   AsyncLock::Guard in_process = co_await in_process_.lock();
-  Guard guard{std::move(in_process), std::nullopt};
-  if (!file_) co_return guard;
+  co_return Guard{std::move(in_process), std::nullopt};
+}
+
+Task<void> ThemeChangeLock::add_across_processes(Guard& guard) {
+  if (!file_ || guard.across_processes) co_return;
   std::error_code ignored;
   std::filesystem::create_directories(file_->parent_path(), ignored);
   boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
@@ -42,11 +51,11 @@ Task<ThemeChangeLock::Guard> ThemeChangeLock::lock() {
     if (!taken) {
       // Better themed without the other processes' turn than not at all.
       log::warn(log_targets::program, "theme change lock: {}", taken.error());
-      co_return guard;
+      co_return;
     }
     if (*taken) {
       guard.across_processes = std::move(*taken);
-      co_return guard;
+      co_return;
     }
     if (!told) {
       log::info(log_targets::program, "waiting for another Tintorel to finish changing Codex's theme");

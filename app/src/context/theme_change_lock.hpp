@@ -26,7 +26,15 @@ class ThemeChangeLock {
 
   ThemeChangeLock(const boost::asio::any_io_executor& executor, const AppPaths& paths);
 
+  // Both turns, this process's first.
   Task<Guard> lock();
+
+  // This process's turn only: enough to read what only this process keeps (the try's
+  // state), as when there may be nothing to change in the pages.
+  Task<Guard> lock_in_process();
+  // The other processes' turn added to a guard that holds this process's, before the
+  // pages are changed.
+  Task<void> add_across_processes(Guard& guard);
 
  private:
   AsyncLock in_process_;

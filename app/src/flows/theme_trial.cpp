@@ -62,11 +62,20 @@ Task<bool> end_held_trial(AppContext& context, std::optional<TrialEnd> reason, s
   co_return true;
 }
 
+// Ends the try numbered `number` (any try without one) if it still runs. Only a try
+// that runs waits for the other processes' turn: with none, there is nothing to take out
+// of the pages, and closing the window need not wait for another Tintorel's work.
+Task<bool> end_running_trial(AppContext& context, TrialEnd reason, std::optional<std::uint64_t> number) {
+  auto held = co_await context.theme_change.lock_in_process();
+  if (!context.trial.running || (number && *number != context.trial.number)) co_return false;
+  co_await context.theme_change.add_across_processes(held);
+  co_return co_await end_held_trial(context, reason, number);
+}
+
 Task<void> end_at_limit(AppContext& context, std::uint64_t number, std::chrono::milliseconds limit) {
   boost::asio::steady_timer timer(context.runtime.executor(), limit);
   co_await timer.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
-  const auto held = co_await context.theme_change.lock();
-  co_await end_held_trial(context, TrialEnd::timeout, number);
+  co_await end_running_trial(context, TrialEnd::timeout, number);
 }
 
 }  // namespace
@@ -109,8 +118,7 @@ Task<Result<std::chrono::seconds>> start_trial(AppContext& context, TrialTheme t
 }
 
 Task<bool> end_trial(AppContext& context, TrialEnd reason) {
-  const auto held = co_await context.theme_change.lock();
-  co_return co_await end_held_trial(context, reason, std::nullopt);
+  co_return co_await end_running_trial(context, reason, std::nullopt);
 }
 
 }  // namespace tintorel::app
