@@ -1,5 +1,7 @@
 #include "crypto/sha256.hpp"
 
+#include "crypto/hex.hpp"
+
 #include <windows.h>
 #include <bcrypt.h>
 
@@ -26,14 +28,7 @@ std::string sha256_hex(std::string_view bytes) {
   std::array<unsigned char, 32> digest{};
   BCryptHash(sha256_provider(), nullptr, 0, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
              static_cast<ULONG>(bytes.size()), digest.data(), static_cast<ULONG>(digest.size()));
-  constexpr std::string_view hex = "0123456789abcdef";
-  std::string text;
-  text.reserve(digest.size() * 2);
-  for (unsigned char byte : digest) {
-    text += hex[byte >> 4];
-    text += hex[byte & 0x0f];
-  }
-  return text;
+  return lower_hex(digest);
 }
 
 }  // namespace tintorel::crypto

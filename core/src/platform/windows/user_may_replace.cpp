@@ -1,25 +1,10 @@
 #include "platform/replace_executable.hpp"
 
-#include "platform/atomic_write.hpp"
-#include "result.hpp"
-
-#include <fmt/format.h>
 #include <windows.h>
 
 #include <system_error>
 
 namespace tintorel::platform {
-
-Result<void> replace_executable(const std::filesystem::path& target, std::string_view bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(target, error)) {
-    return std::unexpected(fmt::format("cannot replace {}: it is not a program file", target.string()));
-  }
-  if (auto written = write_atomically(target, bytes); !written) {
-    return std::unexpected(fmt::format("cannot replace {}: {}", target.string(), written.error()));
-  }
-  return {};
-}
 
 // Both the file and its folder take a writer: the file opened for writing, a new file
 // created in the folder (and removed at once).
