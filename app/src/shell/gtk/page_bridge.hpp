@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/command_call.hpp"
 #include "shell/gtk/page_events.hpp"
 
 #include <boost/json/value.hpp>
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace tintorel::app {
-
-// A command's JSON value, or its error text as the page is to see it.
-using CallOutcome = std::expected<boost::json::value, std::string>;
-// Starts the command `name` away from the GTK thread; `settle` is called once, on any
-// thread, when it ends.
-using CommandCall =
-    std::function<void(std::string name, boost::json::value arguments, std::function<void(CallOutcome)> settle)>;
 
 // What the page may do to its window.
 struct WindowOperations {
