@@ -46,6 +46,9 @@ int run_program(WindowOptions window) {
     return 0;
   }
   if (!instance) log::warn(log_targets::program, "one window per user: {}", instance.error());
+  logging.page_sink->attach([&shell](std::string_view target, std::string_view level, std::string_view line) {
+    shell.forward_log(target, level, line);
+  });
   SystemCodexLauncher launcher(runtime, paths);
   std::unique_ptr<AppContext> context;
   const int status = shell.run([&] {
@@ -62,6 +65,7 @@ int run_program(WindowOptions window) {
   // The runtime's threads and the logger use the context and the shell: they end, or
   // let go, before those go.
   runtime.shutdown();
+  logging.page_sink->attach(nullptr);
   return status;
 }
 

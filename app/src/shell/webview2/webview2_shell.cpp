@@ -5,11 +5,14 @@
 #include "platform/windows/wide_text.hpp"
 #include "shell/link_opener.hpp"
 #include "shell/page_files.hpp"
+#include "json/strict_parse.hpp"
+#include "shell/webview2/bridge_script.hpp"
 #include "shell/webview2/page_origin.hpp"
 #include "shell/webview2/runtime_loader.hpp"
 #include "state/app_identity.hpp"
 
 #include <boost/json/serialize.hpp>
+#include <boost/json/string.hpp>
 #include <fmt/format.h>
 #include <shlwapi.h>
 
@@ -28,6 +31,8 @@ constexpr int minimum_width = 900, minimum_height = 600;
 constexpr const wchar_t* window_class = L"TintorelWindow";
 // lParam: a std::function<void()>* to run on the window's thread.
 constexpr UINT run_work = WM_APP + 1;
+// The page's events wait to be posted.
+constexpr UINT post_waiting_events = WM_APP + 2;
 
 // Text the runtime handed over, which is ours to free.
 std::string taken(LPWSTR text) {
@@ -57,7 +62,10 @@ Held<ICoreWebView2WebResourceResponse> response(ICoreWebView2Environment* enviro
 }  // namespace
 
 WebView2Shell::WebView2Shell(WindowOptions options, Notice& notice, std::filesystem::path user_data)
-    : options_(options), notice_(notice), user_data_(std::move(user_data)) {}
+    : options_(options),
+      notice_(notice),
+      user_data_(std::move(user_data)),
+      window_operations_{[this] { start_dragging(); }, [this] { toggle_maximize(); }} {}
 
 WebView2Shell::~WebView2Shell() {
   if (window_ != nullptr) ::DestroyWindow(window_);
@@ -84,6 +92,7 @@ int WebView2Shell::run(std::function<CommandCall()> setup) {
     log::error(log_targets::program, "the window could not be created: error {}", ::GetLastError());
     return 1;
   }
+  posted_to_ = window_;
   ::ShowWindow(window_, SW_SHOWDEFAULT);
 
   auto started = start_environment(user_data_, [this](HRESULT result, ICoreWebView2Environment* environment) {
@@ -172,13 +181,27 @@ void WebView2Shell::watch_page() {
       [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { return on_resource(args); });
   view->table->add_WebResourceRequested(view, resource, &token);
   resource->table->Release(resource);
+
+  auto* message = Callback<ICoreWebView2WebMessageReceivedEventHandler>::make(
+      iid_web_message_received_handler,
+      [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { return on_page_message(args); });
+  view->table->add_WebMessageReceived(view, message, &token);
+  message->table->Release(message);
+  const std::wstring script = widen(bridge_script());
+  view->table->AddScriptToExecuteOnDocumentCreated(view, script.c_str(), nullptr);
 }
 
 HRESULT WebView2Shell::on_navigation(ICoreWebView2NavigationStartingEventArgs* args) {
   LPWSTR text = nullptr;
   args->table->get_Uri(args, &text);
   const std::string uri = taken(text);
-  if (is_page_address(uri)) return S_OK;
+  if (is_page_address(uri)) {
+    // A new document: nobody listens yet, and what waited is not for it.
+    std::lock_guard lock(events_mutex_);
+    listened_.clear();
+    pending_events_.clear();
+    return S_OK;
+  }
   args->table->put_Cancel(args, TRUE);
   log::info(log_targets::program, "refused the page's navigation to {}", uri);
   return S_OK;
@@ -239,8 +262,89 @@ void WebView2Shell::present() {
   });
 }
 
-// Events reach the page with its bridge; until then there is no page to hear them.
-void WebView2Shell::emit(std::string_view, const boost::json::value&) {}
+// Only the top frame of our own page is answered: the message's document and the
+// view's.
+HRESULT WebView2Shell::on_page_message(ICoreWebView2WebMessageReceivedEventArgs* args) {
+  LPWSTR text = nullptr;
+  args->table->get_Source(args, &text);
+  const std::string source = taken(text);
+  view_->table->get_Source(view_.get(), &text);
+  const std::string shown = taken(text);
+  if (!is_page_address(source) || !is_page_address(shown)) {
+    log::warn(log_targets::program, "ignored a message from {}", source);
+    return S_OK;
+  }
+  args->table->get_WebMessageAsJson(args, &text);
+  const std::string call = taken(text);
+  const auto parsed = json::parse_strict(call);
+  const boost::json::value* id = parsed && parsed->is_object() ? parsed->as_object().if_contains("id") : nullptr;
+  const boost::json::value call_id = id != nullptr ? *id : nullptr;
+
+  const PageCallTargets targets{window_operations_, [this](std::string event) {
+                                  std::lock_guard lock(events_mutex_);
+                                  listened_.insert(std::move(event));
+                                },
+                                commands_};
+  const auto outcome = answer_call(call, targets, [this, call_id]() -> std::function<void(CallOutcome)> {
+    return [this, call_id](CallOutcome later) {
+      post([this, call_id, later = std::move(later)] { answer(call_id, later); });
+    };
+  });
+  if (outcome) answer(call_id, *outcome);
+  return S_OK;
+}
+
+void WebView2Shell::answer(const boost::json::value& id, const CallOutcome& outcome) {
+  if (!view_) return;
+  boost::json::object reply = answer_of(outcome);
+  reply["id"] = id;
+  const std::wstring json = widen(boost::json::serialize(boost::json::object{{"answer", std::move(reply)}}));
+  view_->table->PostWebMessageAsJson(view_.get(), json.c_str());
+}
+
+void WebView2Shell::emit(std::string_view event, const boost::json::value& payload) {
+  push_event(event, boost::json::serialize(payload));
+}
+
+void WebView2Shell::forward_log(std::string_view target, std::string_view level, std::string_view line) {
+  while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+  push_event("log", boost::json::serialize(boost::json::object{{"target", target}, {"level", level}, {"message", line}}));
+}
+
+void WebView2Shell::push_event(std::string_view event, std::string payload) {
+  std::lock_guard lock(events_mutex_);
+  if (!listened_.contains(event) || pending_events_.size() >= pending_limit) return;
+  pending_events_.emplace_back(event, std::move(payload));
+  // Posted, never run inline, so that a push on the window's thread returns at once.
+  const HWND target = posted_to_;
+  if (!events_posted_ && target != nullptr) events_posted_ = ::PostMessageW(target, post_waiting_events, 0, 0) != FALSE;
+}
+
+void WebView2Shell::post_events() {
+  std::vector<std::pair<std::string, std::string>> batch;
+  {
+    std::lock_guard lock(events_mutex_);
+    batch.swap(pending_events_);
+    events_posted_ = false;
+  }
+  if (batch.empty() || !view_) return;
+  std::string text = R"({"events":[)";
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    text += fmt::format("{}[{},{}]", i == 0 ? "" : ",", boost::json::serialize(boost::json::string(batch[i].first)),
+                        batch[i].second);
+  }
+  text += "]}";
+  const std::wstring json = widen(text);
+  view_->table->PostWebMessageAsJson(view_.get(), json.c_str());
+}
+
+void WebView2Shell::start_dragging() {
+  // The window's caption takes over the press that is under way.
+  ::ReleaseCapture();
+  ::SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void WebView2Shell::toggle_maximize() { ::ShowWindow(window_, ::IsZoomed(window_) ? SW_RESTORE : SW_MAXIMIZE); }
 
 Result<void> WebView2Shell::set_background(Colour colour) {
   if (!window_open_) return std::unexpected(std::string("the window is closed"));
@@ -266,7 +370,9 @@ void WebView2Shell::paint(Colour colour) {
 
 void WebView2Shell::post(std::function<void()> work) {
   auto* posted = new std::function<void()>(std::move(work));
-  if (window_ == nullptr || !::PostMessageW(window_, run_work, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
+  // A null window would be the calling thread's queue.
+  const HWND target = posted_to_;
+  if (target == nullptr || !::PostMessageW(target, run_work, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
 }
 
 LRESULT CALLBACK WebView2Shell::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -287,6 +393,9 @@ LRESULT WebView2Shell::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
       (*work)();
       return 0;
     }
+    case post_waiting_events:
+      post_events();
+      return 0;
     case WM_GETMINMAXINFO: {
       const UINT dpi = ::GetDpiForWindow(window_);
       RECT frame{0, 0, scaled(minimum_width, dpi), scaled(minimum_height, dpi)};
@@ -319,6 +428,7 @@ LRESULT WebView2Shell::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DESTROY:
       window_open_ = false;
+      posted_to_ = nullptr;
       if (controller_) controller_->table->Close(controller_.get());
       ::PostQuitMessage(status_);
       return 0;

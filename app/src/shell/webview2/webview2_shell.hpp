@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/command_call.hpp"
+#include "shell/page_calls.hpp"
 #include "shell/page_pictures.hpp"
 #include "shell/shell.hpp"
 #include "shell/webview2/com_callback.hpp"
@@ -13,7 +14,10 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tintorel::app {
 
@@ -37,6 +41,9 @@ class WebView2Shell final : public Shell {
   void serve_pictures(PictureSource source) { pictures_ = std::move(source); }
 
   void emit(std::string_view event, const boost::json::value& payload) override;
+  // Sends a log record to the page as the event "log"; from any thread, even under the
+  // logger's lock: it neither logs nor waits for the window's thread.
+  void forward_log(std::string_view target, std::string_view level, std::string_view line);
   bool has_main_window() const override { return window_open_; }
   // Brings the window to the front, from any thread; nothing before it opens.
   void present();
@@ -58,6 +65,16 @@ class WebView2Shell final : public Shell {
   HRESULT on_navigation(webview2::ICoreWebView2NavigationStartingEventArgs* args);
   HRESULT on_new_window(webview2::ICoreWebView2NewWindowRequestedEventArgs* args);
   HRESULT on_resource(webview2::ICoreWebView2WebResourceRequestedEventArgs* args);
+  HRESULT on_page_message(webview2::ICoreWebView2WebMessageReceivedEventArgs* args);
+  void answer(const boost::json::value& id, const CallOutcome& outcome);
+
+  // The page's events: any thread pushes (`payload` is JSON text), the window's thread
+  // posts them to the page in batches. An event the page does not listen to is dropped
+  // at once; so are all while more than `pending_limit` wait.
+  void push_event(std::string_view event, std::string payload);
+  void post_events();
+  void start_dragging();
+  void toggle_maximize();
 
   WindowOptions options_;
   Notice& notice_;
@@ -66,6 +83,14 @@ class WebView2Shell final : public Shell {
   std::function<CommandCall()> setup_;
   CommandCall commands_;
   HWND window_ = nullptr;
+  // The window while work may be posted to it, for the other threads.
+  std::atomic<HWND> posted_to_ = nullptr;
+  WindowOperations window_operations_;
+  static constexpr std::size_t pending_limit = 1000;
+  std::mutex events_mutex_;
+  std::set<std::string, std::less<>> listened_;
+  std::vector<std::pair<std::string, std::string>> pending_events_;
+  bool events_posted_ = false;
   int status_ = 0;
   std::atomic<bool> window_open_ = false;
   std::mutex colour_mutex_;
