@@ -73,6 +73,16 @@ WebView2Shell::~WebView2Shell() {
 
 int WebView2Shell::run(std::function<CommandCall()> setup) {
   setup_ = std::move(setup);
+  // The web view wants its thread in a single-threaded apartment, and the window drawn
+  // at each monitor's own scale rather than stretched.
+  const HRESULT apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const int status = open_and_loop();
+  if (SUCCEEDED(apartment)) ::CoUninitialize();
+  return status;
+}
+
+int WebView2Shell::open_and_loop() {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW type{};
   type.cbSize = sizeof(type);
@@ -188,7 +198,13 @@ void WebView2Shell::watch_page() {
   view->table->add_WebMessageReceived(view, message, &token);
   message->table->Release(message);
   const std::wstring script = widen(bridge_script());
-  view->table->AddScriptToExecuteOnDocumentCreated(view, script.c_str(), nullptr);
+  auto* added = Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::make(
+      iid_add_script_completed_handler, [](HRESULT result, LPCWSTR) {
+        if (FAILED(result)) log::error(log_targets::program, "the page's bridge was not installed: HRESULT {}", hresult_text(result));
+        return S_OK;
+      });
+  view->table->AddScriptToExecuteOnDocumentCreated(view, script.c_str(), added);
+  added->table->Release(added);
 }
 
 HRESULT WebView2Shell::on_navigation(ICoreWebView2NavigationStartingEventArgs* args) {
@@ -420,6 +436,12 @@ LRESULT WebView2Shell::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       fit_view();
       return 0;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_MOVE:
       return 0;
     case WM_CLOSE:

@@ -50,6 +50,7 @@ class WebView2Shell final : public Shell {
   Result<void> set_background(Colour colour) override;
 
  private:
+  int open_and_loop();
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam);
   // Runs `work` on the window's thread, later; nothing once the window is gone.
