@@ -57,6 +57,19 @@ TEST_F(BridgeTest, ACommandsValueAndErrorArePostedToThePage) {
             boost::json::parse(R"({"answer":{"ok":false,"error":"the bridge received a malformed call","id":9}})"));
 }
 
+TEST_F(BridgeTest, ThePageMaximisesAndRestoresItsWindow) {
+  const HWND window = fake().view().parent;
+  ASSERT_FALSE(::IsZoomed(window));
+  fake().message(our_page, LR"({"kind":"window","operation":"toggle_maximize","id":1})");
+  EXPECT_EQ(posted(1)[0], boost::json::parse(R"({"answer":{"ok":true,"value":null,"id":1}})"));
+  EXPECT_TRUE(::IsZoomed(window));
+  fake().message(our_page, LR"({"kind":"window","operation":"toggle_maximize","id":2})");
+  posted(2);
+  EXPECT_FALSE(::IsZoomed(window));
+  fake().message(our_page, LR"({"kind":"window","operation":"close","id":3})");
+  EXPECT_EQ(posted(3).back(), boost::json::parse(R"({"answer":{"ok":false,"error":"the window has no such operation","id":3}})"));
+}
+
 TEST_F(BridgeTest, MessagesFromAnyOtherDocumentAreIgnored) {
   for (const wchar_t* source : {L"https://example.com/", L"https://tintorel.invalid.example.com/index.html", L"about:blank"}) {
     fake().message(source, LR"({"kind":"invoke","name":"delete_theme","arguments":{"id":"x"},"id":1})");
