@@ -29,13 +29,11 @@ class WindowsProgram : public ::testing::Test {
   ScopedEnv env_;
 };
 
-TEST_F(WindowsProgram, HelpAndTheMissingWindow) {
+// Without arguments it opens the window: tests/windows/window checks that in-process.
+TEST_F(WindowsProgram, Help) {
   const auto help = tintorel({"--help"});
   EXPECT_EQ(help.exit_code, 0u) << help.errors;
   EXPECT_THAT(help.output, HasSubstr("tintorel list [--json]"));
-  const auto window = tintorel({});
-  EXPECT_EQ(window.exit_code, 1u);
-  EXPECT_THAT(window.errors, HasSubstr("the window is not on Windows yet"));
 }
 
 TEST_F(WindowsProgram, ListsTheBuiltInThemesAndInstallsAndDeletesOne) {

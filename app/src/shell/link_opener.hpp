@@ -13,8 +13,9 @@ class LinkOpener {
   virtual void open(const std::string& uri) = 0;
 };
 
-// The system's default handler for the scheme, through GIO (GTK 4.8 has no
-// GtkUriLauncher yet; GIO is what it uses outside a sandbox). Called on the GTK thread.
+// The system's default handler for the scheme: on Linux through GIO (GTK 4.8 has no
+// GtkUriLauncher yet; GIO is what it uses outside a sandbox), on Windows through
+// ShellExecuteW. Called on the window's thread.
 class SystemLinkOpener final : public LinkOpener {
  public:
   void open(const std::string& uri) override;

@@ -1,7 +1,6 @@
 #include "startup/program.hpp"
 
 #include "codex_launch/system_codex_launcher.hpp"
-#include "commands/command_bridge.hpp"
 #include "desktop_entries/background_entries.hpp"
 #include "flows/theme_trial.hpp"
 #include "log/log.hpp"
@@ -10,6 +9,7 @@
 #include "platform/executable.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "state/single_instance.hpp"
+#include "startup/page_commands.hpp"
 #include "startup/startup.hpp"
 #include "library/builtin_themes_dir.hpp"
 #include "theme_catalog/window_pictures.hpp"
@@ -21,19 +21,6 @@
 
 namespace tintorel::app {
 namespace {
-
-// The page's `invoke`: each call a task of its own on the runtime.
-CommandCall command_call(AppContext& context) {
-  return [&context](std::string name, boost::json::value arguments, std::function<void(CallOutcome)> settle) {
-    boost::asio::co_spawn(context.runtime.executor(), invoke(context, std::move(name), std::move(arguments)),
-                          [settle = std::move(settle)](std::exception_ptr failure,
-                                                       std::expected<boost::json::value, CommandError> outcome) {
-                            if (failure) return settle(std::unexpected(std::string("the command stopped unexpectedly")));
-                            if (!outcome) return settle(std::unexpected(std::move(outcome.error().text)));
-                            settle(std::move(*outcome));
-                          });
-  };
-}
 
 // With the settings asking for it (they do by default), the agent keeps Codex themed
 // from now on, also once the window has closed: it runs on its own, outliving this
@@ -104,7 +91,7 @@ int run_program(WindowOptions window) {
     start_agent_if_wanted(*context, window.agent_program);
     start_background_work(*context, update_settings(),
                           [&paths = context->paths] { return instance_running(paths, InstanceRole::agent); });
-    return command_call(*context);
+    return page_commands(*context);
   });
   // A theme being tried goes out of Codex's pages with the window.
   if (context) boost::asio::co_spawn(runtime.executor(), end_trial(*context, TrialEnd::stopped), boost::asio::use_future).get();

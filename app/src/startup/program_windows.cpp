@@ -1,20 +1,72 @@
 #include "startup/program.hpp"
 
+#include "codex_launch/system_codex_launcher.hpp"
+#include "flows/theme_trial.hpp"
+#include "library/builtin_themes_dir.hpp"
+#include "log/log.hpp"
+#include "logging/log_targets.hpp"
+#include "shell/webview2/webview2_shell.hpp"
+#include "startup/page_commands.hpp"
+#include "startup/startup.hpp"
+#include "state/single_instance.hpp"
+#include "theme_catalog/window_pictures.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
 #include <iostream>
 
 namespace tintorel::app {
 
-// The window is not part of the Windows build yet: the command line is.
-int run_program(WindowOptions) {
-  std::cerr << "tintorel: the window is not on Windows yet; the command line works (see 'tintorel --help').\n";
-  return 1;
+int run_program() {
+  SystemLinkOpener links;
+  return run_program(WindowOptions{.page = product_page_assets(), .links = links, .automation = false, .agent_program = {}});
 }
 
-int run_program() {
-  struct NoLinks final : LinkOpener {
-    void open(const std::string&) override {}
-  } links;
-  return run_program(WindowOptions{.page = {}, .links = links, .automation = false, .agent_program = {}});
+int run_program(WindowOptions window) {
+  AppPaths paths = AppPaths::from_system();
+  const LoggingSetup logging = configure_logging(ConsoleStream::standard_output, paths);
+  if (!paths.local_data) {
+    std::cerr << "tintorel: the window keeps its web view's data in the local application data folder: "
+              << paths.local_data.error() << '\n';
+    return 1;
+  }
+  Runtime runtime;
+  MessageBoxNotice notice;
+  WebView2Shell shell(window, notice, *paths.local_data / "WebView2");
+  auto instance = SingleInstance::claim(runtime, paths, InstanceRole::window, [&shell](std::string_view request) {
+    if (request == present_request) shell.present();
+  });
+  if (instance && !*instance) {
+    if (auto asked = ask_instance(paths, InstanceRole::window, present_request); !asked) {
+      std::cerr << "tintorel: Tintorel is already open, but its window did not answer: " << asked.error() << '\n';
+      return 1;
+    }
+    std::cout << "Tintorel is already open: its window was brought forward.\n";
+    return 0;
+  }
+  if (!instance) log::warn(log_targets::program, "one window per user: {}", instance.error());
+  logging.page_sink->attach([&shell](std::string_view target, std::string_view level, std::string_view line) {
+    shell.forward_log(target, level, line);
+  });
+  SystemCodexLauncher launcher(runtime, paths);
+  std::unique_ptr<AppContext> context;
+  const int status = shell.run([&] {
+    context = run_setup(runtime, shell, launcher, std::move(paths), logging);
+    shell.serve_pictures([&context = *context](std::string_view path) {
+      const CatalogLibrary library{context.paths, context.settings, builtin_themes_dir(), context.summaries};
+      return window_picture(library, path);
+    });
+    start_background_work(*context, update_settings());
+    return page_commands(*context);
+  });
+  // A theme being tried goes out of Codex's pages with the window.
+  if (context) boost::asio::co_spawn(runtime.executor(), end_trial(*context, TrialEnd::stopped), boost::asio::use_future).get();
+  // The runtime's threads and the logger use the context and the shell: they end, or
+  // let go, before those go.
+  runtime.shutdown();
+  logging.page_sink->attach(nullptr);
+  return status;
 }
 
 }  // namespace tintorel::app

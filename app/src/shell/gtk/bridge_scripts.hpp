@@ -1,13 +1,12 @@
 #pragma once
 
+#include "shell/page_calls.hpp"
+
 #include <string>
 #include <string_view>
 
 namespace tintorel::app {
 
-// The page's one global of ours: { invoke(name, args), listen(event, handler),
-// window: { getCurrentWindow() } }.
-inline constexpr std::string_view bridge_global = "__TINTOREL_BRIDGE__";
 
 // The separate script world that alone holds the message handler. The page's own
 // scripts cannot reach it; only the world's script, which runs in the main frame of

@@ -1,6 +1,5 @@
 #include "shell/gtk/page_bridge.hpp"
 
-#include "json/strict_parse.hpp"
 #include "shell/gtk/bridge_scripts.hpp"
 #include "shell/gtk/page_scheme.hpp"
 
@@ -16,10 +15,7 @@ struct PendingReply {
   std::string answer;
 };
 
-std::string answer_text(const CallOutcome& outcome) {
-  if (outcome) return boost::json::serialize(boost::json::object{{"ok", true}, {"value", *outcome}});
-  return boost::json::serialize(boost::json::object{{"ok", false}, {"error", outcome.error()}});
-}
+std::string answer_text(const CallOutcome& outcome) { return boost::json::serialize(answer_of(outcome)); }
 
 void send(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& answer) {
   JSCValue* value = jsc_value_new_string(context, answer.c_str());
@@ -68,47 +64,20 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message, We
   std::optional<CallOutcome> outcome = std::unexpected(std::string("the window answers only its own page"));
   if (uri != nullptr && is_page_address(uri) && jsc_value_is_string(message)) {
     char* text = jsc_value_to_string(message);
-    outcome = bridge.answer(text, message, reply);
+    const PageCallTargets targets{bridge.window_, [&bridge](std::string event) { bridge.events_.listen(std::move(event)); },
+                                  bridge.commands_};
+    outcome = answer_call(text, targets, [message, reply]() -> std::function<void(CallOutcome)> {
+      auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
+                                       JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
+      return [pending](CallOutcome later) {
+        pending->answer = answer_text(later);
+        g_idle_add(send_pending, pending);
+      };
+    });
     g_free(text);
   }
   if (outcome) send(reply, jsc_value_get_context(message), answer_text(*outcome));
   return TRUE;
-}
-
-std::optional<CallOutcome> PageBridge::answer(const std::string& text, JSCValue* message, WebKitScriptMessageReply* reply) {
-  const auto call = json::parse_strict(text);
-  if (!call || !call->is_object()) return std::unexpected(std::string("the bridge received a malformed call"));
-  const boost::json::object& fields = call->as_object();
-  const boost::json::value* kind = fields.if_contains("kind");
-  if (kind == nullptr || !kind->is_string()) return std::unexpected(std::string("the bridge received a malformed call"));
-
-  if (*kind == "window") {
-    const boost::json::value* operation = fields.if_contains("operation");
-    if (operation != nullptr && *operation == "start_dragging") window_.start_dragging();
-    else if (operation != nullptr && *operation == "toggle_maximize") window_.toggle_maximize();
-    else return std::unexpected(std::string("the window has no such operation"));
-    return nullptr;
-  }
-  if (*kind == "listen") {
-    const boost::json::value* event = fields.if_contains("event");
-    if (event == nullptr || !event->is_string()) return std::unexpected(std::string("listen needs an event name"));
-    events_.listen(std::string(event->as_string()));
-    return nullptr;
-  }
-  if (*kind != "invoke") return std::unexpected(std::string("the bridge received a malformed call"));
-
-  const boost::json::value* name = fields.if_contains("name");
-  if (name == nullptr || !name->is_string()) return std::unexpected(std::string("invoke needs a command name"));
-  if (!commands_) return std::unexpected(std::string("Tintorel is still starting; try again in a moment"));
-  const boost::json::value* arguments = fields.if_contains("arguments");
-  auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
-                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), {}};
-  commands_(std::string(name->as_string()), arguments != nullptr ? *arguments : boost::json::object(),
-            [pending](CallOutcome outcome) {
-              pending->answer = answer_text(outcome);
-              g_idle_add(send_pending, pending);
-            });
-  return std::nullopt;
 }
 
 }  // namespace tintorel::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/command_call.hpp"
+#include "shell/page_calls.hpp"
 #include "shell/gtk/page_events.hpp"
 
 #include <boost/json/value.hpp>
@@ -11,19 +13,6 @@
 #include <string>
 
 namespace tintorel::app {
-
-// A command's JSON value, or its error text as the page is to see it.
-using CallOutcome = std::expected<boost::json::value, std::string>;
-// Starts the command `name` away from the GTK thread; `settle` is called once, on any
-// thread, when it ends.
-using CommandCall =
-    std::function<void(std::string name, boost::json::value arguments, std::function<void(CallOutcome)> settle)>;
-
-// What the page may do to its window.
-struct WindowOperations {
-  std::function<void()> start_dragging;
-  std::function<void()> toggle_maximize;
-};
 
 // The window's side of the page's bridge global: it takes the calls of the main frame
 // of our own page (nothing else reaches it) and answers each one on the GTK thread.
@@ -40,9 +29,6 @@ class PageBridge {
  private:
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                              gpointer self);
-  // The answer to the call `text`, or nothing when a command answers it later.
-  std::optional<CallOutcome> answer(const std::string& text, JSCValue* message, WebKitScriptMessageReply* reply);
-
   WebKitWebView* view_;
   PageEvents& events_;
   WindowOperations window_;

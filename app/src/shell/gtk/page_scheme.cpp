@@ -1,45 +1,13 @@
 #include "shell/gtk/page_scheme.hpp"
 
+#include "shell/page_files.hpp"
+
 #include <libsoup/soup.h>
 
-#include <algorithm>
 #include <string>
 
 namespace tintorel::app {
 namespace {
-
-struct MimeType {
-  std::string_view extension;
-  std::string_view type;
-};
-
-constexpr MimeType mime_types[] = {
-    {".html", "text/html; charset=utf-8"},
-    {".js", "text/javascript; charset=utf-8"},
-    {".mjs", "text/javascript; charset=utf-8"},
-    {".css", "text/css; charset=utf-8"},
-    {".json", "application/json"},
-    {".map", "application/json"},
-    {".svg", "image/svg+xml"},
-    {".png", "image/png"},
-    {".jpg", "image/jpeg"},
-    {".jpeg", "image/jpeg"},
-    {".webp", "image/webp"},
-    {".gif", "image/gif"},
-    {".ico", "image/x-icon"},
-    {".woff2", "font/woff2"},
-    {".woff", "font/woff"},
-    {".ttf", "font/ttf"},
-    {".txt", "text/plain; charset=utf-8"},
-    {".wasm", "application/wasm"},
-};
-
-const PageAsset* find_asset(PageAssets assets, std::string_view path) {
-  if (path.starts_with('/')) path.remove_prefix(1);
-  if (path.empty()) path = "index.html";
-  const auto found = std::ranges::find(assets, path, &PageAsset::path);
-  return found == assets.end() ? nullptr : &*found;
-}
 
 struct ServedFiles {
   PageAssets assets;
@@ -67,7 +35,7 @@ void respond(WebKitURISchemeRequest* request, GBytes* bytes, std::string_view mi
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   const ServedFiles& files = *static_cast<const ServedFiles*>(data);
   std::string_view path = webkit_uri_scheme_request_get_path(request);
-  if (const PageAsset* asset = find_asset(files.assets, path)) {
+  if (const PageAsset* asset = find_page_file(files.assets, path)) {
     return respond(request, g_bytes_new_static(asset->bytes.data(), asset->bytes.size()), mime_type_of(asset->path));
   }
   if (path.starts_with('/')) path.remove_prefix(1);
@@ -86,15 +54,6 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 }
 
 }  // namespace
-
-std::string_view mime_type_of(std::string_view path) {
-  const std::size_t dot = path.rfind('.');
-  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : path.substr(dot);
-  for (const MimeType& mime : mime_types) {
-    if (mime.extension == extension) return mime.type;
-  }
-  return "application/octet-stream";
-}
 
 bool is_page_address(std::string_view uri) {
   const std::string text(uri);

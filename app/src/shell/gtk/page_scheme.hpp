@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/page_assets.hpp"
+#include "shell/page_files.hpp"
 #include "shell/page_pictures.hpp"
 
 #include <webkit/webkit.h>
@@ -19,10 +20,6 @@ inline constexpr const char* page_address = "tintorel://app/index.html";
 inline constexpr const char* page_content_policy =
     "default-src 'self' tintorel:; img-src 'self' tintorel: data: blob:; object-src 'none'; base-uri 'none'; "
     "form-action 'none'";
-
-// "text/html; charset=utf-8" for "index.html"; application/octet-stream when the
-// extension is not one a page uses.
-std::string_view mime_type_of(std::string_view path);
 
 // True when `uri` is an address of our scheme.
 bool is_page_address(std::string_view uri);
