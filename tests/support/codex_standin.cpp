@@ -19,9 +19,21 @@ std::filesystem::path copy_standin(const std::filesystem::path& folder) {
   return folder / standin_program().filename();
 }
 
-CodexStandin::CodexStandin(int windows, const std::filesystem::path& program, const std::vector<std::string>& options)
-    : port_(unused_port()) {
+CodexStandin::CodexStandin(int windows, const std::filesystem::path& program, const std::vector<std::string>& options) {
+  // A free port may be taken by another test between being found and being listened
+  // on: then the stand-in starts again on another one.
+  for (int attempt = 1;; ++attempt) {
+    const std::string log = start(windows, program, options);
+    if (log.empty()) return;
+    if (!log.contains("EADDRINUSE") || attempt == 3) throw std::runtime_error("the Codex stand-in did not start:\n" + log);
+  }
+}
+
+std::string CodexStandin::start(int windows, const std::filesystem::path& program,
+                                const std::vector<std::string>& options) {
+  port_ = unused_port();
   const auto log = dir_ / "codex-standin.log";
+  std::filesystem::remove(log);
   std::vector<std::string> command{program.string(), "--remote-debugging-port=" + std::to_string(port_),
                                    "--windows=" + std::to_string(windows)};
   command.insert(command.end(), options.begin(), options.end());
@@ -35,7 +47,9 @@ CodexStandin::CodexStandin(int windows, const std::filesystem::path& program, co
                                        if (!process_->running()) return false;
                                        return std::unexpected(KeepWaiting{"not yet"});
                                      });
-  if (!started || !*started) throw std::runtime_error("the Codex stand-in did not start:\n" + read_file(log));
+  if (started && *started) return "";
+  const std::string output = read_file(log);
+  return output.empty() ? std::string("(no output)") : output;
 }
 
 }  // namespace tintorel::testing

@@ -33,8 +33,11 @@ class CodexStandin {
   int stop() { return process_->stop(); }
 
  private:
+  // Starts it on a free port: empty once it answers, else what it printed.
+  std::string start(int windows, const std::filesystem::path& program, const std::vector<std::string>& options);
+
   TempDir dir_;
-  std::uint16_t port_;
+  std::uint16_t port_ = 0;
   std::unique_ptr<ChildProcess> process_;
 };
 
