@@ -11,6 +11,7 @@
 #include "state/single_instance.hpp"
 #include "startup/page_commands.hpp"
 #include "startup/startup.hpp"
+#include "startup/window_instance.hpp"
 #include "library/builtin_themes_dir.hpp"
 #include "theme_catalog/window_pictures.hpp"
 
@@ -65,18 +66,8 @@ int run_program(WindowOptions window) {
   // The shell with its services: the link opener of `window` and the log records' way
   // to the page. The update flow starts with the background work.
   GtkShell shell(window);
-  auto instance = SingleInstance::claim(runtime, paths, InstanceRole::window, [&shell](std::string_view request) {
-    if (request == present_request) shell.present();
-  });
-  if (instance && !*instance) {
-    if (auto asked = ask_instance(paths, InstanceRole::window, present_request); !asked) {
-      std::cerr << "tintorel: Tintorel is already open, but its window did not answer: " << asked.error() << '\n';
-      return 1;
-    }
-    std::cout << "Tintorel is already open: its window was brought forward.\n";
-    return 0;
-  }
-  if (!instance) log::warn(log_targets::program, "one window per user: {}", instance.error());
+  const WindowClaim claim = claim_window(runtime, paths, [&shell] { shell.present(); });
+  if (claim.exit_status) return *claim.exit_status;
   logging.page_sink->attach([&shell](std::string_view target, std::string_view level, std::string_view line) {
     shell.forward_log(target, level, line);
   });
