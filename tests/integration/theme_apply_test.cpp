@@ -144,7 +144,7 @@ std::string verify_of(const std::string& theme_file) {
 // that is not installed yet applied over it, and the stock look restored.
 TEST_F(ThemeApplyTest, ApplyStartsCodexThemesEveryPageAndRestoreBringsBackTheStockLook) {
   const auto first = apply("midnight-ink");
-  ASSERT_TRUE(first) << first.error();
+  ASSERT_TRUE(first) << first.error() << launch_log_text();
   ASSERT_EQ(codex_starts(), 1u) << launch_log_text();
   EXPECT_THAT(launched[0]->command_line(),
               ::testing::ElementsAre(codex.string(), (home.path() / "Codex app/codex_standin.mjs").string(),
@@ -182,7 +182,7 @@ TEST_F(ThemeApplyTest, ApplyStartsCodexThemesEveryPageAndRestoreBringsBackTheSto
 
   // Restore: the appearance changed back, so Codex is started again to read it.
   const auto restored = restore();
-  ASSERT_TRUE(restored) << restored.error();
+  ASSERT_TRUE(restored) << restored.error() << launch_log_text();
   EXPECT_TRUE(restored->config.appearance_changed);
   EXPECT_EQ(testing::read_file(config_path()), restored_config);
   EXPECT_EQ(codex_starts(), 2u) << launch_log_text();
@@ -205,7 +205,7 @@ TEST_F(ThemeApplyTest, TheWindowsApplyAndRestoreTellTheirStepsAndPages) {
   };
   const auto applied = run_task(runtime, invoke(context, "apply_theme", boost::json::object{{"theme_id", "midnight-ink"}}));
   codex_starts();
-  ASSERT_TRUE(applied) << applied.error().text;
+  ASSERT_TRUE(applied) << applied.error().text << launch_log_text();
   const std::string making_sure = "Making sure Codex answers on port " + std::to_string(port) + "\u2026";
   EXPECT_EQ(work("work-step"), (std::vector<boost::json::value>{
                                    boost::json::object{{"work", "apply"}, {"step", making_sure}},
@@ -223,7 +223,7 @@ TEST_F(ThemeApplyTest, TheWindowsApplyAndRestoreTellTheirStepsAndPages) {
 
   const auto restored = run_task(runtime, invoke(context, "restore_theme", boost::json::object()));
   codex_starts();
-  ASSERT_TRUE(restored) << restored.error().text;
+  ASSERT_TRUE(restored) << restored.error().text << launch_log_text();
   const auto steps = work("work-step");
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_EQ(steps[2], (boost::json::object{{"work", "restore"}, {"step", making_sure}}));

@@ -4,7 +4,7 @@
 
 namespace tintorel::testing {
 
-// A loopback port that nothing listens on (bound once by the system, then released).
+// A loopback port that nothing listens on, outside the range the system hands out.
 std::uint16_t unused_port();
 
 }  // namespace tintorel::testing
