@@ -7,6 +7,7 @@
 #include "logging/log_targets.hpp"
 #include "platform/detached_process.hpp"
 #include "platform/executable.hpp"
+#include "shell/gtk/graphics_hardware.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "state/single_instance.hpp"
 #include "startup/page_commands.hpp"
@@ -55,6 +56,7 @@ int run_program() {
 }
 
 int run_program(WindowOptions window) {
+  draw_pages_on_cpu_without_graphics_hardware();
   AppPaths paths = AppPaths::from_system();
   const LoggingSetup logging = configure_logging(ConsoleStream::standard_output, paths);
   if (!GtkShell::display_available()) {

@@ -3,7 +3,6 @@
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
 #include "shell/gtk/bridge_scripts.hpp"
-#include "shell/gtk/graphics_hardware.hpp"
 #include "shell/gtk/page_scheme.hpp"
 #include "state/app_identity.hpp"
 
@@ -109,11 +108,6 @@ WebKitWebView* GtkShell::create_view() {
   // WebKitGTK's driver cannot click; a script's click on a link stands in for the
   // user's, and needs this to reach the window's policy as a new-window request.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, options_.automation);
-  // Drawn by Mesa's software rasteriser, a first visit of the Library page took 2-3 s
-  // (shaders compiled on first use); drawn on the CPU, under 0.5 s.
-  if (!graphics_hardware_available()) {
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
                                             "settings", settings, "is-controlled-by-automation",
                                             options_.automation ? TRUE : FALSE, nullptr));
