@@ -1,6 +1,7 @@
 #include "program_run.hpp"
 
 #include "platform/windows/helper_process.hpp"
+#include "platform/windows/start_process.hpp"
 #include "platform/windows/wide_text.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,12 @@ void drain(HANDLE from, std::string& into) {
   while (::ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got > 0) into.append(buffer, got);
 }
 
+std::wstring command_line(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  std::vector<std::wstring> wide;
+  for (const auto& argument : arguments) wide.push_back(platform::windows::widen(argument));
+  return platform::windows::command_line(program.wstring(), wide);
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -42,9 +49,7 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
   startup.hStdInput = in.read;
   startup.hStdOutput = out.write;
   startup.hStdError = err.write;
-  std::vector<std::wstring> wide;
-  for (const auto& argument : arguments) wide.push_back(platform::windows::widen(argument));
-  std::wstring line = platform::windows::command_line(program.wstring(), wide);
+  std::wstring line = command_line(program, arguments);
   PROCESS_INFORMATION process{};
   const bool started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                         nullptr, &startup, &process);
@@ -75,6 +80,47 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
   ::CloseHandle(out.read);
   ::CloseHandle(err.read);
   return run;
+}
+
+StartedProgram::StartedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& output) {
+  const platform::windows::OwnedHandle written(::CreateFileW(output.c_str(), GENERIC_WRITE,
+                                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (written.handle == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "cannot write " << output.string();
+    return;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = written.handle;
+  startup.hStdError = written.handle;
+  const HANDLE inherited[] = {written.handle};
+  std::wstring line = command_line(program, arguments);
+  PROCESS_INFORMATION process{};
+  if (!platform::windows::start_process(program.wstring(), line, CREATE_NO_WINDOW, startup, inherited, process)) {
+    ADD_FAILURE() << "cannot start " << program.string();
+    return;
+  }
+  process_.handle = process.hProcess;
+  ::CloseHandle(process.hThread);
+}
+
+StartedProgram::~StartedProgram() {
+  if (process_.handle != nullptr && !wait(std::chrono::milliseconds::zero())) kill();
+}
+
+std::optional<unsigned long> StartedProgram::wait(std::chrono::milliseconds limit) {
+  if (::WaitForSingleObject(process_.handle, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD exit_code = 0;
+  ::GetExitCodeProcess(process_.handle, &exit_code);
+  return exit_code;
+}
+
+void StartedProgram::kill() {
+  ::TerminateProcess(process_.handle, 1);
+  if (!wait(std::chrono::seconds(30))) ADD_FAILURE() << "a program still runs 30 s after it was ended";
 }
 
 }  // namespace tintorel::testing

@@ -2,10 +2,14 @@
 #include "scoped_env.hpp"
 #include "temp_dir.hpp"
 
+#include "eventually.hpp"
+#include "state/single_instance.hpp"
+
 #include <boost/json/parse.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <random>
 
 namespace tintorel::testing {
@@ -25,8 +29,19 @@ class WindowsProgram : public ::testing::Test {
     return run_program(TINTOREL_WINDOWS_PROGRAM, arguments, input);
   }
 
+  // `tintorel agent` left running, once it holds the agent's role.
+  std::unique_ptr<StartedProgram> started_agent() {
+    auto agent = std::make_unique<StartedProgram>(TINTOREL_WINDOWS_PROGRAM, std::vector<std::string>{"agent"},
+                                                  profile_ / "agent-output.txt");
+    EXPECT_TRUE(eventually([&] { return app::instance_running(paths_, app::InstanceRole::agent); }))
+        << read_file(profile_ / "agent-output.txt");
+    return agent;
+  }
+
   TempDir profile_;
   ScopedEnv env_;
+  // The program's folders as it finds them in this environment.
+  const app::AppPaths paths_ = app::AppPaths::from_system();
 };
 
 // Without arguments it opens the window: tests/windows/window checks that in-process.
@@ -92,6 +107,60 @@ TEST_F(WindowsProgram, BackgroundEntriesAreNotOnWindowsYet) {
   const auto off = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": false}"});
   EXPECT_EQ(off.exit_code, 0u) << off.errors;
   EXPECT_THAT(off.output, HasSubstr("\"keepThemedWhenClosed\":false"));
+}
+
+// A second start finds the user's window open (here the test holds its role) and asks
+// it to come forward instead of opening another.
+TEST_F(WindowsProgram, ASecondStartBringsTheOpenWindowForward) {
+  Runtime runtime;
+  std::mutex mutex;
+  std::vector<std::string> requests;
+  const auto window = app::SingleInstance::claim(runtime, paths_, app::InstanceRole::window,
+                                                 [&](std::string_view request) {
+                                                   std::lock_guard lock(mutex);
+                                                   requests.emplace_back(request);
+                                                 });
+  ASSERT_TRUE(window && window->has_value()) << (window ? "" : window.error());
+
+  const auto second = tintorel({});
+  EXPECT_EQ(second.exit_code, 0u) << second.errors;
+  EXPECT_THAT(second.output, HasSubstr("its window was brought forward"));
+  EXPECT_TRUE(eventually([&] {
+    std::lock_guard lock(mutex);
+    return requests == std::vector<std::string>{std::string(app::present_request)};
+  }));
+  runtime.shutdown();
+}
+
+// One agent per user: a second one leaves it be, and `agent --stop` ends it.
+TEST_F(WindowsProgram, OneAgentRunsAtATimeAndEndsWhenAskedTo) {
+  const auto agent = started_agent();
+  const auto second = tintorel({"agent"});
+  EXPECT_EQ(second.exit_code, 0u) << second.errors;
+  EXPECT_THAT(second.output, HasSubstr("already running"));
+
+  const auto stop = tintorel({"agent", "--stop"});
+  EXPECT_EQ(stop.exit_code, 0u) << stop.errors;
+  EXPECT_THAT(stop.output, HasSubstr("Tintorel's agent has stopped."));
+  EXPECT_EQ(agent->wait(std::chrono::seconds(10)), 0u) << read_file(profile_ / "agent-output.txt");
+  EXPECT_FALSE(app::instance_running(paths_, app::InstanceRole::agent));
+  EXPECT_THAT(tintorel({"agent", "--stop"}).output, HasSubstr("not running"));
+}
+
+// The system lets go of an agent's role however it ends: a later one can claim it.
+TEST_F(WindowsProgram, AKilledAgentLeavesItsRoleFree) {
+  const auto agent = started_agent();
+  Runtime runtime;
+  const auto taken = app::SingleInstance::claim(runtime, paths_, app::InstanceRole::agent, [](std::string_view) {});
+  ASSERT_TRUE(taken);
+  EXPECT_FALSE(taken->has_value()) << "the running agent holds the role";
+
+  agent->kill();
+  EXPECT_TRUE(eventually([&] { return !app::instance_running(paths_, app::InstanceRole::agent); }));
+  const auto claimed = app::SingleInstance::claim(runtime, paths_, app::InstanceRole::agent, [](std::string_view) {});
+  ASSERT_TRUE(claimed) << claimed.error();
+  EXPECT_TRUE(claimed->has_value());
+  runtime.shutdown();
 }
 
 }  // namespace

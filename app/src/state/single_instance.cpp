@@ -2,6 +2,7 @@
 
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
+#include "platform/file_lock.hpp"
 #include "runtime/poll.hpp"
 #include "runtime/task.hpp"
 
@@ -79,6 +80,16 @@ Result<void> ask_once(const std::filesystem::path& socket_file, std::string_view
 
 }  // namespace
 
+// The lock alone: the socket's listener runs on the runtime until it stops.
+struct SingleInstance::Held {
+  platform::FileLock lock;
+};
+
+SingleInstance::SingleInstance(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+SingleInstance::SingleInstance(SingleInstance&& other) noexcept = default;
+SingleInstance& SingleInstance::operator=(SingleInstance&& other) noexcept = default;
+SingleInstance::~SingleInstance() = default;
+
 Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, const AppPaths& paths,
                                                             InstanceRole role, OnRequest on_request) {
   const auto lock_file = instance_file(paths, role, "lock");
@@ -105,7 +116,7 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, co
   if (!error) (void)acceptor->listen(8, error);
   if (error) return std::unexpected(fmt::format("listen on {}: {}", socket_file->string(), error.message()));
   boost::asio::co_spawn(runtime.executor(), listen(std::move(acceptor), std::move(on_request)), boost::asio::detached);
-  return std::optional<SingleInstance>(SingleInstance(std::move(**lock)));
+  return std::optional<SingleInstance>(SingleInstance(std::make_unique<Held>(Held{std::move(**lock)})));
 }
 
 Result<void> ask_instance(const AppPaths& paths, InstanceRole role, std::string_view request) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/file_lock.hpp"
 #include "result.hpp"
 #include "runtime/runtime.hpp"
 #include "state/app_paths.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,23 +20,31 @@ enum class InstanceRole { window, agent };
 inline constexpr std::string_view present_request = "present";
 inline constexpr std::string_view agent_stop_request = "stop";
 
-// The one running instance of a role: the holder of ROLE.lock in the local data
-// folder, listening on ROLE.sock beside it for one-line requests of later starts. The
-// folders, not the login, name the user, so that a demo or a test with folders of its
-// own is an instance of its own.
+// The one running instance of a role, listening for one-line requests of later starts.
+// Linux: the holder of ROLE.lock in the local data folder, listening on ROLE.sock beside
+// it. Windows: the holder of a named mutex of the login session, listening on a named
+// pipe, both named after the local data folder. The folders, not the login, name the
+// user, so that a demo or a test with folders of its own is an instance of its own.
 class SingleInstance {
  public:
   // Called on a task thread of the runtime with each request's line.
   using OnRequest = std::function<void(std::string_view request)>;
 
-  // nullopt while another process holds the role. The error names the file or socket.
+  // nullopt while another process holds the role. The error names the file, socket, mutex
+  // or pipe the system refused.
   static Result<std::optional<SingleInstance>> claim(Runtime& runtime, const AppPaths& paths, InstanceRole role,
                                                      OnRequest on_request);
 
- private:
-  explicit SingleInstance(platform::FileLock lock) : lock_(std::move(lock)) {}
+  SingleInstance(SingleInstance&& other) noexcept;
+  SingleInstance& operator=(SingleInstance&& other) noexcept;
+  ~SingleInstance();
 
-  platform::FileLock lock_;
+ private:
+  // What the system holds for the role while this object lives: each platform's own.
+  struct Held;
+  explicit SingleInstance(std::unique_ptr<Held> held);
+
+  std::unique_ptr<Held> held_;
 };
 
 // Hands `request` to the running instance of the role and waits for its answer; an

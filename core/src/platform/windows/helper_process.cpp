@@ -1,5 +1,6 @@
 #include "platform/windows/helper_process.hpp"
 
+#include "platform/windows/owned_handle.hpp"
 #include "platform/windows/start_process.hpp"
 
 #include <windows.h>
@@ -46,13 +47,6 @@ std::optional<std::filesystem::path> find_on_search_path(std::wstring_view name)
   }
   return std::nullopt;
 }
-
-struct OwnedHandle {
-  HANDLE handle = nullptr;
-  ~OwnedHandle() {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  }
-};
 
 // Milliseconds left until `deadline` (a GetTickCount64 time), none once it has passed.
 DWORD left_until(ULONGLONG deadline) {
