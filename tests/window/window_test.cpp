@@ -283,7 +283,10 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramWithStatusZero) {
 
   driver_->remove("/window");
   const auto status = home_->path() / "exit-status";
-  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(status) && !testing::read_file(status).empty(); }))
+  // A sanitizer build searches its whole heap for leaks as it ends, which on a loaded
+  // machine has taken longer than most waits here.
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(status) && !testing::read_file(status).empty(); },
+                         std::chrono::seconds(90)))
       << log();
   EXPECT_EQ(testing::read_file(status), "0\n") << log();
   EXPECT_EQ(page.eval(testing::theme_traces_js), boost::json::array());
