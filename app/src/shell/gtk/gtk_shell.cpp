@@ -37,9 +37,16 @@ struct PaintRequest {
 }  // namespace
 
 GtkShell::GtkShell(WindowOptions options)
-    : options_(options), events_([this](const std::string& batch) { deliver(batch); }) {}
+    : options_(options), events_([this] {
+        g_idle_add(deliver_events, this);
+        return true;
+      }) {}
 
 GtkShell::~GtkShell() {
+  // Work handed to the GTK thread and not done (events to deliver, a present) goes
+  // with the window; by now no other thread hands any.
+  while (g_idle_remove_by_data(this)) {
+  }
   if (window_style_ != nullptr) g_object_unref(window_style_);
   if (application_ != nullptr) g_object_unref(application_);
 }
@@ -186,11 +193,14 @@ void GtkShell::toggle_maximize() {
   else gtk_window_maximize(window_);
 }
 
-void GtkShell::deliver(const std::string& batch) {
-  if (view_ == nullptr) return;
-  const std::string script = deliver_events_script(batch);
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), bridge_world,
+gboolean GtkShell::deliver_events(gpointer self) {
+  auto& shell = *static_cast<GtkShell*>(self);
+  const auto batch = shell.events_.take();
+  if (!batch || shell.view_ == nullptr) return G_SOURCE_REMOVE;
+  const std::string script = deliver_events_script(*batch);
+  webkit_web_view_evaluate_javascript(shell.view_, script.c_str(), static_cast<gssize>(script.size()), bridge_world,
                                       nullptr, nullptr, nullptr, nullptr);
+  return G_SOURCE_REMOVE;
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/gtk/page_bridge.hpp"
-#include "shell/gtk/page_events.hpp"
+#include "shell/page_events.hpp"
 #include "shell/page_pictures.hpp"
 #include "shell/shell.hpp"
 #include "shell/window_options.hpp"
@@ -60,7 +60,8 @@ class GtkShell final : public Shell {
   void paint(Colour colour);
   void start_dragging();
   void toggle_maximize();
-  void deliver(const std::string& batch);
+  // On the GTK thread, once woken: hands the waiting events to the page.
+  static gboolean deliver_events(gpointer self);
 
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);

@@ -2,7 +2,7 @@
 
 #include "shell/command_call.hpp"
 #include "shell/page_calls.hpp"
-#include "shell/gtk/page_events.hpp"
+#include "shell/page_events.hpp"
 
 #include <boost/json/value.hpp>
 #include <webkit/webkit.h>

@@ -65,7 +65,11 @@ WebView2Shell::WebView2Shell(WindowOptions options, Notice& notice, std::filesys
     : options_(options),
       notice_(notice),
       user_data_(std::move(user_data)),
-      window_operations_{[this] { start_dragging(); }, [this] { toggle_maximize(); }} {}
+      window_operations_{[this] { start_dragging(); }, [this] { toggle_maximize(); }},
+      events_([this] {
+        const HWND target = posted_to_;
+        return target != nullptr && ::PostMessageW(target, post_waiting_events, 0, 0) != FALSE;
+      }) {}
 
 WebView2Shell::~WebView2Shell() {
   if (window_ != nullptr) ::DestroyWindow(window_);
@@ -213,9 +217,7 @@ HRESULT WebView2Shell::on_navigation(ICoreWebView2NavigationStartingEventArgs* a
   const std::string uri = taken(text);
   if (is_page_address(uri)) {
     // A new document: nobody listens yet, and what waited is not for it.
-    std::lock_guard lock(events_mutex_);
-    listened_.clear();
-    pending_events_.clear();
+    events_.forget_listeners();
     return S_OK;
   }
   args->table->put_Cancel(args, TRUE);
@@ -296,10 +298,7 @@ HRESULT WebView2Shell::on_page_message(ICoreWebView2WebMessageReceivedEventArgs*
   const boost::json::value* id = parsed && parsed->is_object() ? parsed->as_object().if_contains("id") : nullptr;
   const boost::json::value call_id = id != nullptr ? *id : nullptr;
 
-  const PageCallTargets targets{window_operations_, [this](std::string event) {
-                                  std::lock_guard lock(events_mutex_);
-                                  listened_.insert(std::move(event));
-                                },
+  const PageCallTargets targets{window_operations_, [this](std::string event) { events_.listen(std::move(event)); },
                                 commands_};
   const auto outcome = answer_call(call, targets, [this, call_id]() -> std::function<void(CallOutcome)> {
     return [this, call_id](CallOutcome later) {
@@ -319,38 +318,18 @@ void WebView2Shell::answer(const boost::json::value& id, const CallOutcome& outc
 }
 
 void WebView2Shell::emit(std::string_view event, const boost::json::value& payload) {
-  push_event(event, boost::json::serialize(payload));
+  events_.push(event, boost::json::serialize(payload));
 }
 
 void WebView2Shell::forward_log(std::string_view target, std::string_view level, std::string_view line) {
   while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
-  push_event("log", boost::json::serialize(boost::json::object{{"target", target}, {"level", level}, {"message", line}}));
-}
-
-void WebView2Shell::push_event(std::string_view event, std::string payload) {
-  std::lock_guard lock(events_mutex_);
-  if (!listened_.contains(event) || pending_events_.size() >= pending_limit) return;
-  pending_events_.emplace_back(event, std::move(payload));
-  // Posted, never run inline, so that a push on the window's thread returns at once.
-  const HWND target = posted_to_;
-  if (!events_posted_ && target != nullptr) events_posted_ = ::PostMessageW(target, post_waiting_events, 0, 0) != FALSE;
+  events_.push("log", boost::json::serialize(boost::json::object{{"target", target}, {"level", level}, {"message", line}}));
 }
 
 void WebView2Shell::post_events() {
-  std::vector<std::pair<std::string, std::string>> batch;
-  {
-    std::lock_guard lock(events_mutex_);
-    batch.swap(pending_events_);
-    events_posted_ = false;
-  }
-  if (batch.empty() || !view_) return;
-  std::string text = R"({"events":[)";
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    text += fmt::format("{}[{},{}]", i == 0 ? "" : ",", boost::json::serialize(boost::json::string(batch[i].first)),
-                        batch[i].second);
-  }
-  text += "]}";
-  const std::wstring json = widen(text);
+  const auto batch = events_.take();
+  if (!batch || !view_) return;
+  const std::wstring json = widen(R"({"events":)" + *batch + "}");
   view_->table->PostWebMessageAsJson(view_.get(), json.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/command_call.hpp"
 #include "shell/page_calls.hpp"
+#include "shell/page_events.hpp"
 #include "shell/page_pictures.hpp"
 #include "shell/shell.hpp"
 #include "shell/webview2/com_callback.hpp"
@@ -14,10 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace tintorel::app {
 
@@ -69,10 +68,7 @@ class WebView2Shell final : public Shell {
   HRESULT on_page_message(webview2::ICoreWebView2WebMessageReceivedEventArgs* args);
   void answer(const boost::json::value& id, const CallOutcome& outcome);
 
-  // The page's events: any thread pushes (`payload` is JSON text), the window's thread
-  // posts them to the page in batches. An event the page does not listen to is dropped
-  // at once; so are all while more than `pending_limit` wait.
-  void push_event(std::string_view event, std::string payload);
+  // On the window's thread, once woken: posts the waiting events to the page.
   void post_events();
   void start_dragging();
   void toggle_maximize();
@@ -87,11 +83,7 @@ class WebView2Shell final : public Shell {
   // The window while work may be posted to it, for the other threads.
   std::atomic<HWND> posted_to_ = nullptr;
   WindowOperations window_operations_;
-  static constexpr std::size_t pending_limit = 1000;
-  std::mutex events_mutex_;
-  std::set<std::string, std::less<>> listened_;
-  std::vector<std::pair<std::string, std::string>> pending_events_;
-  bool events_posted_ = false;
+  PageEvents events_;
   int status_ = 0;
   std::atomic<bool> window_open_ = false;
   std::mutex colour_mutex_;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <glib.h>
-
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,17 +11,17 @@
 
 namespace tintorel::app {
 
-// Events on their way to the page. Any thread may push; the events are handed to the
-// page in batches on the GTK thread. An event no page listens to is dropped at once.
-// Pushing only takes a short lock: it never logs and never waits for the GTK thread,
-// so the log sink may push under its own lock.
+// Events on their way to the page. Any thread may push; the window's thread takes
+// them in batches when it is woken. An event no page listens to is dropped at once.
+// Pushing only takes a short lock: it never logs and never waits for the window's
+// thread, so the log sink may push under its own lock.
 class PageEvents {
  public:
-  // Called on the GTK thread with a batch of [name, payload] pairs as a JSON array.
-  using Deliver = std::function<void(const std::string& batch)>;
+  // Asks the window's thread to call take() soon, never inline; false when it could
+  // not be asked (then the next push asks again).
+  using Wake = std::function<bool()>;
 
-  explicit PageEvents(Deliver deliver) : deliver_(std::move(deliver)) {}
-  ~PageEvents();
+  explicit PageEvents(Wake wake) : wake_(std::move(wake)) {}
   PageEvents(const PageEvents&) = delete;
   PageEvents& operator=(const PageEvents&) = delete;
 
@@ -34,18 +33,19 @@ class PageEvents {
   // A new document is loading: nobody listens and what waits is dropped.
   void forget_listeners();
 
- private:
-  static gboolean flush(gpointer self);
+  // What waits, as a JSON array of [name, payload] pairs; nothing when nothing waits.
+  std::optional<std::string> take();
 
-  // More waiting events than this means the GTK thread is not keeping up; later
+ private:
+  // More waiting events than this means the window's thread is not keeping up; later
   // events are dropped until it has caught up.
   static constexpr std::size_t pending_limit = 1000;
 
-  Deliver deliver_;
+  Wake wake_;
   std::mutex mutex_;
   std::set<std::string, std::less<>> listened_;
   std::vector<std::pair<std::string, std::string>> pending_;
-  guint flush_source_ = 0;
+  bool woken_ = false;
 };
 
 }  // namespace tintorel::app
