@@ -1,11 +1,21 @@
+#include "platform/append_file.hpp"
+#include "platform/detached_process.hpp"
+#include "platform/file_lock.hpp"
+#include "state/app_paths.hpp"
+#include "state/single_instance.hpp"
+
 #include "background_entry_reads.hpp"
+#include "eventually.hpp"
 #include "program_run.hpp"
 #include "scoped_env.hpp"
 #include "temp_dir.hpp"
+#include "wine.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <random>
 
@@ -112,6 +122,47 @@ TEST_F(WindowsProgram, BackgroundEntriesFollowTheSwitches) {
   EXPECT_EQ(boost::json::parse(off.output).at("keepThemedWhenClosed"), false);
   EXPECT_FALSE(login_value());
   EXPECT_FALSE(std::filesystem::exists(themed_shortcut_file()));
+}
+
+// One agent per user: a start while another process holds the agent's role says so and
+// ends; asked to stop when none runs, the program says so too.
+TEST_F(WindowsProgram, TheAgentIsOnePerUser) {
+  const auto paths = app::AppPaths::from_system();
+  ASSERT_TRUE(paths.local_data);
+  std::filesystem::create_directories(*paths.local_data);
+  auto held = platform::FileLock::try_lock(*paths.local_data / "agent.lock");
+  ASSERT_TRUE(held && held->has_value());
+  const auto second = tintorel({"agent"});
+  EXPECT_EQ(second.exit_code, 0u) << second.errors;
+  EXPECT_THAT(second.output, HasSubstr("Tintorel's agent is already running."));
+
+  held->reset();
+  const auto stop = tintorel({"agent", "--stop"});
+  EXPECT_EQ(stop.exit_code, 0u) << stop.errors;
+  EXPECT_THAT(stop.output, HasSubstr("Tintorel's agent is not running."));
+}
+
+// The agent runs on its own, as the window and the login entry start it, until
+// `agent --stop` asks it to end.
+TEST_F(WindowsProgram, TheAgentRunsUntilAskedToStop) {
+  if (under_wine()) GTEST_SKIP() << "Wine has no AF_UNIX sockets, which the agent listens on for its stop request";
+  const auto paths = app::AppPaths::from_system();
+  auto log = platform::AppendFile::open(profile_ / "agent-output.log");
+  ASSERT_TRUE(log) << log.error();
+  const auto started = platform::start_detached(TINTOREL_WINDOWS_PROGRAM, {"agent"}, *log, *log);
+  ASSERT_TRUE(started) << started.error();
+  const HANDLE agent = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(*started));
+  ASSERT_NE(agent, nullptr);
+  EXPECT_TRUE(eventually([&] { return app::instance_running(paths, app::InstanceRole::agent); }))
+      << read_file(profile_ / "agent-output.log");
+
+  const auto stop = tintorel({"agent", "--stop"});
+  EXPECT_EQ(stop.exit_code, 0u) << stop.errors;
+  EXPECT_THAT(stop.output, HasSubstr("Tintorel's agent has stopped."));
+  const bool ended = ::WaitForSingleObject(agent, 10'000) == WAIT_OBJECT_0;
+  EXPECT_TRUE(ended) << "the agent's process ends";
+  if (!ended) ::TerminateProcess(agent, 1);
+  ::CloseHandle(agent);
 }
 
 }  // namespace
