@@ -94,8 +94,8 @@ TEST_F(WindowsProgram, ThePortIsShownSetAndKept) {
 }
 
 // The background mode's switches as the page sets them: the login entry starts this
-// very program's agent, the menu entry the Codex it finds on the port in force; switched
-// off, both go.
+// very program's agent, the menu entry the Codex it finds on the port in force, and the
+// doctor finds both; switched off, both go.
 TEST_F(WindowsProgram, BackgroundEntriesFollowTheSwitches) {
   const KeptBackgroundEntries kept;
   const auto codex = profile_ / "Codex App" / "Codex.exe";
@@ -115,6 +115,14 @@ TEST_F(WindowsProgram, BackgroundEntriesFollowTheSwitches) {
   const auto shortcut = read_shortcut(themed_shortcut_file());
   EXPECT_TRUE(std::filesystem::equivalent(shortcut.target, codex)) << shortcut.target;
   EXPECT_THAT(shortcut.arguments, ::testing::Contains(L"--remote-debugging-port=9335"));
+  // The doctor tells where they are.
+  const auto doctor = tintorel({"doctor", "--json"});
+  ASSERT_EQ(doctor.exit_code, 0u) << doctor.errors;
+  const boost::json::value background = boost::json::parse(doctor.output).at("background");
+  EXPECT_EQ(background.at("loginEntry").at("exists"), true);
+  EXPECT_THAT(std::string(background.at("loginEntry").at("path").as_string()), HasSubstr("CurrentVersion\\Run"));
+  EXPECT_EQ(background.at("launcher").at("exists"), true);
+  EXPECT_EQ(std::filesystem::path(std::string(background.at("launcher").at("path").as_string())), themed_shortcut_file());
 
   const auto off = tintorel({"invoke", "set_background_settings",
                              R"({"keep_themed_when_closed": false, "start_codex_themed": false})"});

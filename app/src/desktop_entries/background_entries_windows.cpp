@@ -26,8 +26,8 @@ std::wstring agent_value() { return windows::widen(agent_entry_name); }
 Result<EntryPlace> agent_autostart_entry() {
   const auto present = windows::user_value_present(run_key, agent_value());
   if (!present) return std::unexpected(present.error());
-  return EntryPlace{.place = fmt::format("HKEY_CURRENT_USER\\{}, value \"{}\"", windows::narrow(run_key), agent_entry_name),
-                    .present = *present};
+  const std::string place = fmt::format("HKEY_CURRENT_USER\\{}, value \"{}\"", windows::narrow(run_key), agent_entry_name);
+  return EntryPlace{.place = place, .present = *present};
 }
 
 Result<std::filesystem::path> themed_launcher_file() {
