@@ -54,6 +54,10 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   testing::write_file(machine.tintorel.logs() / "tintorel.log",
                       "2026-12-01T10:00:00.000Z info tintorel_app_lib: Tintorel starting\n" + warning + "\n");
 
+  const auto login_entry = machine.home / "config/autostart/com.tintorel.mivo.agent.desktop";
+  testing::write_file(login_entry, "[Desktop Entry]\n");
+  const auto launcher = machine.home / "data/applications/com.tintorel.mivo.codex-themed.desktop";
+
   const bj::object report = machine.report();
   const bj::object& codex = object_member(report, "codex");
   EXPECT_EQ(codex.at("executable"), bj::value(machine.codex.string()));
@@ -77,6 +81,12 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   EXPECT_EQ(object_member(files, "backup").at("exists"), bj::value(false));
   EXPECT_EQ(object_member(files, "settings").at("cdpPort"), bj::value(port));
   EXPECT_EQ(object_member(files, "library").at("packages"), bj::value(0));
+  EXPECT_EQ(object_member(report, "background"),
+            (bj::object{{"keepThemedWhenClosed", true},
+                        {"loginEntry", {{"path", login_entry.string()}, {"exists", true}}},
+                        {"agentRunning", false},
+                        {"startCodexThemed", false},
+                        {"launcher", {{"path", launcher.string()}, {"exists", false}}}}));
 
   // For people: the same findings, the home folder written as ~.
   const auto shown = machine.tintorel.run_on_terminal({"doctor"}, machine.env);
@@ -88,6 +98,10 @@ TEST(DoctorCli, WithoutCodexRunningTellsWhereItWasFoundAndThatNothingAnswers) {
   EXPECT_THAT(shown.out, HasSubstr("Applied theme: gone (cannot be loaded: theme `gone` is not in the library)\r\n"));
   EXPECT_THAT(shown.out, HasSubstr("Last errors and warnings (~/state/com.tintorel.mivo/logs/tintorel.log)\r\n  " +
                                    warning + "\r\n"));
+  EXPECT_THAT(shown.out, HasSubstr("Background mode\r\n  keep Codex themed when the window is closed: yes\r\n"
+                                   "    login entry: ~/config/autostart/com.tintorel.mivo.agent.desktop (exists)\r\n"
+                                   "    agent: not running\r\n  start Codex themed: no\r\n"
+                                   "    menu entry: ~/data/applications/com.tintorel.mivo.codex-themed.desktop (missing)\r\n"));
   EXPECT_THAT(shown.out, Not(HasSubstr(machine.home.path().string() + "/")));
   EXPECT_EQ(machine.tintorel.run({"doctor", "--jsn"}, machine.env).exit_code, 2);
 

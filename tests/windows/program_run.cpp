@@ -1,6 +1,6 @@
 #include "program_run.hpp"
 
-#include "platform/windows/helper_process.hpp"
+#include "platform/windows/command_line.hpp"
 #include "platform/windows/start_process.hpp"
 #include "platform/windows/wide_text.hpp"
 

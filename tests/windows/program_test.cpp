@@ -1,13 +1,17 @@
+#include "state/app_paths.hpp"
+#include "state/single_instance.hpp"
+
+#include "background_entry_reads.hpp"
+#include "eventually.hpp"
 #include "program_run.hpp"
 #include "scoped_env.hpp"
 #include "temp_dir.hpp"
 
-#include "eventually.hpp"
-#include "state/single_instance.hpp"
-
 #include <boost/json/parse.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <mutex>
 #include <random>
@@ -97,16 +101,43 @@ TEST_F(WindowsProgram, ThePortIsShownSetAndKept) {
   EXPECT_NE(tintorel({"port", "80"}).exit_code, 0u);
 }
 
-// The background mode's login and menu entries are Linux desktop entries: on Windows
-// switching them on says so and writes nothing; switching them off works.
-TEST_F(WindowsProgram, BackgroundEntriesAreNotOnWindowsYet) {
-  const auto on = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": true}"});
-  EXPECT_NE(on.exit_code, 0u);
-  EXPECT_THAT(on.errors, HasSubstr("login and menu entries are not on Windows yet"));
-  EXPECT_FALSE(std::filesystem::exists(profile_ / "Roaming" / "autostart"));
-  const auto off = tintorel({"invoke", "set_background_settings", "{\"keep_themed_when_closed\": false}"});
-  EXPECT_EQ(off.exit_code, 0u) << off.errors;
-  EXPECT_THAT(off.output, HasSubstr("\"keepThemedWhenClosed\":false"));
+// The background mode's switches as the page sets them: the login entry starts this
+// very program's agent, the menu entry the Codex it finds on the port in force, and the
+// doctor finds both; switched off, both go.
+TEST_F(WindowsProgram, BackgroundEntriesFollowTheSwitches) {
+  const KeptBackgroundEntries kept;
+  const auto codex = profile_ / "Codex App" / "Codex.exe";
+  write_file(codex, "MZ");
+  const ScopedEnv codex_env({{"TINTOREL_CODEX_EXE", codex.string()}});
+
+  const auto on = tintorel({"invoke", "set_background_settings",
+                            R"({"keep_themed_when_closed": true, "start_codex_themed": true})"});
+  ASSERT_EQ(on.exit_code, 0u) << on.errors;
+  EXPECT_EQ(boost::json::parse(on.output).at("startCodexThemed"), true);
+  const auto value = login_value();
+  ASSERT_TRUE(value);
+  const auto words = command_words(*value);
+  ASSERT_EQ(words.size(), 2u) << std::filesystem::path(*value);
+  EXPECT_TRUE(std::filesystem::equivalent(words[0], TINTOREL_WINDOWS_PROGRAM)) << std::filesystem::path(words[0]);
+  EXPECT_EQ(words[1], L"agent");
+  const auto shortcut = read_shortcut(themed_shortcut_file());
+  EXPECT_TRUE(std::filesystem::equivalent(shortcut.target, codex)) << shortcut.target;
+  EXPECT_THAT(shortcut.arguments, ::testing::Contains(L"--remote-debugging-port=9335"));
+  // The doctor tells where they are.
+  const auto doctor = tintorel({"doctor", "--json"});
+  ASSERT_EQ(doctor.exit_code, 0u) << doctor.errors;
+  const boost::json::value background = boost::json::parse(doctor.output).at("background");
+  EXPECT_EQ(background.at("loginEntry").at("exists"), true);
+  EXPECT_THAT(std::string(background.at("loginEntry").at("path").as_string()), HasSubstr("CurrentVersion\\Run"));
+  EXPECT_EQ(background.at("launcher").at("exists"), true);
+  EXPECT_EQ(std::filesystem::path(std::string(background.at("launcher").at("path").as_string())), themed_shortcut_file());
+
+  const auto off = tintorel({"invoke", "set_background_settings",
+                             R"({"keep_themed_when_closed": false, "start_codex_themed": false})"});
+  ASSERT_EQ(off.exit_code, 0u) << off.errors;
+  EXPECT_EQ(boost::json::parse(off.output).at("keepThemedWhenClosed"), false);
+  EXPECT_FALSE(login_value());
+  EXPECT_FALSE(std::filesystem::exists(themed_shortcut_file()));
 }
 
 // A second start finds the user's window open (here the test holds its role) and asks

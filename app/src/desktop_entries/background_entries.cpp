@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 namespace tintorel::app {
+namespace {
 
 Result<std::filesystem::path> agent_autostart_file() {
   const auto config = platform::roaming_data_dir();
@@ -15,17 +16,28 @@ Result<std::filesystem::path> agent_autostart_file() {
   return *config / "autostart" / fmt::format("{}.agent.desktop", app_identifier);
 }
 
+}  // namespace
+
+Result<EntryPlace> agent_autostart_entry() {
+  const auto file = agent_autostart_file();
+  if (!file) return std::unexpected(file.error());
+  std::error_code error;
+  const bool present = std::filesystem::exists(*file, error);
+  if (error) return std::unexpected(fmt::format("look for {}: {}", file->string(), error.message()));
+  return EntryPlace{.place = file->string(), .present = present};
+}
+
 Result<std::filesystem::path> themed_launcher_file() {
-  const auto data = platform::local_data_dir();
-  if (!data) return std::unexpected(data.error());
-  return *data / "applications" / fmt::format("{}.codex-themed.desktop", app_identifier);
+  const auto menu = platform::menu_entries_dir();
+  if (!menu) return std::unexpected(menu.error());
+  return *menu / fmt::format("{}.codex-themed.desktop", app_identifier);
 }
 
 Result<void> set_agent_autostart(bool wanted, const std::filesystem::path& program) {
   const auto file = agent_autostart_file();
   if (!file) return std::unexpected(file.error());
   if (!wanted) return remove_desktop_entry(*file);
-  return write_desktop_entry(*file, DesktopEntry{.name = "Tintorel agent",
+  return write_desktop_entry(*file, DesktopEntry{.name = std::string(agent_entry_name),
                                                  .comment = "Keeps Codex themed while Tintorel's window is closed",
                                                  .program = program,
                                                  .arguments = {"agent"},
@@ -36,8 +48,8 @@ Result<void> set_themed_launcher(bool wanted, const std::filesystem::path& codex
   const auto file = themed_launcher_file();
   if (!file) return std::unexpected(file.error());
   if (!wanted) return remove_desktop_entry(*file);
-  return write_desktop_entry(*file, DesktopEntry{.name = "Codex (themed)",
-                                                 .comment = "Codex with the theme applied in Tintorel",
+  return write_desktop_entry(*file, DesktopEntry{.name = std::string(themed_launcher_name),
+                                                 .comment = std::string(themed_launcher_comment),
                                                  .program = codex,
                                                  .arguments = launch::codex_cdp_switches(port),
                                                  .in_menus = true});

@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_report.hpp"
 
+#include "diagnostics/background_findings.hpp"
 #include "diagnostics/codex_findings.hpp"
 #include "diagnostics/file_findings.hpp"
 #include "diagnostics/page_findings.hpp"
@@ -11,6 +12,7 @@
 #include "library/local_themes.hpp"
 
 #include <filesystem>
+#include <tuple>
 
 namespace tintorel::app {
 namespace {
@@ -74,14 +76,18 @@ Task<bj::object> diagnostics_report(AppContext& context) {
   const auto applied = co_await context.runtime.run_blocking(std::move(lookup));
   const auto expected = expected_theme(applied);
   auto pages = co_await page_findings(context, port, expected);
-  auto files = [&paths = context.paths] { return std::pair(file_findings(paths), log_findings(paths)); };
-  auto [file_entries, log_entry] = co_await context.runtime.run_blocking(std::move(files));
+  auto files = [&context] {
+    return std::tuple(file_findings(context.paths), background_findings(context.paths, context.settings.load()),
+                      log_findings(context.paths));
+  };
+  auto [file_entries, background, log_entry] = co_await context.runtime.run_blocking(std::move(files));
   co_return bj::object{
       {"codex", std::move(codex)},
       {"appliedTheme", applied_entry(applied)},
       {"pages", std::move(pages.at("pages"))},
       {"pagesError", std::move(pages.at("error"))},
       {"files", std::move(file_entries)},
+      {"background", std::move(background)},
       {"log", std::move(log_entry)},
   };
 }

@@ -11,6 +11,7 @@ namespace tintorel::app {
 // (beyond creating the program's own folders when they are missing):
 //   {"codex": …(codex_findings), "appliedTheme": {"id", "displayName", "version", "error"} | null,
 //    "pages": […], "pagesError": null | "…" (page_findings), "files": …(file_findings),
+//    "background": …(background_findings),
 //    "log": {"path", "problems": ["<log line>", …], "error": null | "…"}}
 // Paths are whole here; the plain text shortens those under the home folder.
 Task<boost::json::object> diagnostics_report(AppContext& context);

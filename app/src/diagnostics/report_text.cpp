@@ -126,6 +126,16 @@ void file_lines(std::string& out, const bj::object& files) {
   out += fmt::format("  library: {}, {} package file(s)\n", place_text(library), member_text(library, "packages"));
 }
 
+void background_lines(std::string& out, const bj::object& background) {
+  out += "\nBackground mode\n";
+  out += fmt::format("  keep Codex themed when the window is closed: {}\n",
+                     yes_or_no(json::is_true(background, "keepThemedWhenClosed")));
+  out += fmt::format("    login entry: {}\n", place_text(object_at(background, "loginEntry")));
+  out += fmt::format("    agent: {}\n", json::is_true(background, "agentRunning") ? "running" : "not running");
+  out += fmt::format("  start Codex themed: {}\n", yes_or_no(json::is_true(background, "startCodexThemed")));
+  out += fmt::format("    menu entry: {}\n", place_text(object_at(background, "launcher")));
+}
+
 void log_lines(std::string& out, const bj::object& log) {
   const std::string path = member_text(log, "path");
   out += fmt::format("\nLast errors and warnings ({})\n", path.empty() ? "no log file" : path);
@@ -143,6 +153,7 @@ std::string report_text(const bj::object& report, const std::optional<std::files
   applied_lines(out, report.at("appliedTheme"));
   page_lines(out, report);
   file_lines(out, object_at(report, "files"));
+  background_lines(out, object_at(report, "background"));
   log_lines(out, object_at(report, "log"));
   return home ? home_shortened(out, *home) : out;
 }

@@ -7,8 +7,7 @@
 #include "logging/log_targets.hpp"
 #include "platform/detached_process.hpp"
 #include "platform/executable.hpp"
-#include "shell/gtk/graphics_hardware.hpp"
-#include "shell/gtk/gtk_shell.hpp"
+#include "shell/window_shell.hpp"
 #include "state/single_instance.hpp"
 #include "startup/page_commands.hpp"
 #include "startup/startup.hpp"
@@ -56,18 +55,17 @@ int run_program() {
 }
 
 int run_program(WindowOptions window) {
-  draw_pages_on_cpu_without_graphics_hardware();
   AppPaths paths = AppPaths::from_system();
   const LoggingSetup logging = configure_logging(ConsoleStream::standard_output, paths);
-  if (!GtkShell::display_available()) {
-    std::cerr << "tintorel: cannot open a display for the window; the command line works without one "
-                 "(see 'tintorel --help').\n";
-    return 1;
-  }
-  Runtime runtime;
   // The shell with its services: the link opener of `window` and the log records' way
   // to the page. The update flow starts with the background work.
-  GtkShell shell(window);
+  const auto made = make_window_shell(window, paths);
+  if (!made) {
+    std::cerr << "tintorel: " << made.error() << '\n';
+    return 1;
+  }
+  WindowShell& shell = **made;
+  Runtime runtime;
   const WindowClaim claim = claim_window(runtime, paths, [&shell] { shell.present(); });
   if (claim.exit_status) return *claim.exit_status;
   logging.page_sink->attach([&shell](std::string_view target, std::string_view level, std::string_view line) {

@@ -22,5 +22,8 @@ Result<std::filesystem::path> local_data_dir();
 Result<std::filesystem::path> home_dir();
 // Logs and other state (Linux: $XDG_STATE_HOME or ~/.local/state; Windows: %LOCALAPPDATA%).
 Result<std::filesystem::path> state_dir();
+// The user's own entries of the application menu (Linux: applications/ in the local data
+// folder; Windows: the known folder Programs, the Start menu's).
+Result<std::filesystem::path> menu_entries_dir();
 
 }  // namespace tintorel::platform

@@ -59,6 +59,8 @@ TEST(BackgroundEntries, LieInTheXdgFoldersAndGoWhenSwitchedOff) {
 
   ASSERT_TRUE(set_agent_autostart(true, "/usr/bin/tintorel"));
   EXPECT_NE(read_file(autostart).find("\nExec=\"/usr/bin/tintorel\" \"agent\"\n"), std::string::npos);
+  EXPECT_EQ(agent_autostart_entry()->place, autostart.string());
+  EXPECT_TRUE(agent_autostart_entry()->present);
   ASSERT_TRUE(set_themed_launcher(true, "/opt/Codex/codex", 9444));
   EXPECT_NE(read_file(launcher).find("\nName=Codex (themed)\nComment=Codex with the theme applied in Tintorel\n"
                                      "Exec=\"/opt/Codex/codex\" \"--remote-debugging-address=127.0.0.1\" "
@@ -70,6 +72,7 @@ TEST(BackgroundEntries, LieInTheXdgFoldersAndGoWhenSwitchedOff) {
   ASSERT_TRUE(set_themed_launcher(false, {}, 9444));
   ASSERT_TRUE(set_themed_launcher(false, {}, 9444)) << "an entry that is not there is no error";
   EXPECT_FALSE(std::filesystem::exists(autostart));
+  EXPECT_FALSE(agent_autostart_entry()->present);
   EXPECT_FALSE(std::filesystem::exists(launcher));
   EXPECT_EQ(read_file(codex_own), "[Desktop Entry]\nName=Codex\n") << "Codex's own entry is left alone";
 }

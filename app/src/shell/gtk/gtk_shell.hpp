@@ -3,8 +3,8 @@
 #include "shell/gtk/page_bridge.hpp"
 #include "shell/page_events.hpp"
 #include "shell/page_pictures.hpp"
-#include "shell/shell.hpp"
 #include "shell/window_options.hpp"
+#include "shell/window_shell.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -20,7 +20,7 @@ namespace tintorel::app {
 // The program's window on Linux: GTK 4 with a WebKitGTK 6.0 web view showing the page
 // from our scheme, its bridge, its events and log records. Construct and run it on the
 // thread that owns GTK; emit and set_background may be called from any thread.
-class GtkShell final : public Shell {
+class GtkShell final : public WindowShell {
  public:
   explicit GtkShell(WindowOptions options);
   ~GtkShell() override;
@@ -33,17 +33,17 @@ class GtkShell final : public Shell {
   // Opens the window, calls `setup` (which returns what runs the page's commands),
   // loads the page and runs the event loop until the window closes or the process is
   // asked to end. Returns the exit status.
-  int run(std::function<CommandCall()> setup);
+  int run(std::function<CommandCall()> setup) override;
   // Serves the pictures of `source` under our scheme; called by `setup`.
-  void serve_pictures(PictureSource source) { pictures_ = std::move(source); }
+  void serve_pictures(PictureSource source) override { pictures_ = std::move(source); }
 
   void emit(std::string_view event, const boost::json::value& payload) override;
   // Sends a log record to the page as the event "log"; from any thread, even under the
   // logger's lock: it neither logs nor waits for the GTK thread.
-  void forward_log(std::string_view target, std::string_view level, std::string_view line);
+  void forward_log(std::string_view target, std::string_view level, std::string_view line) override;
   bool has_main_window() const override { return window_open_; }
   // Brings the window to the front, from any thread; nothing before it opens.
-  void present();
+  void present() override;
   Result<void> set_background(Colour colour) override;
 
  private:

@@ -4,10 +4,10 @@
 #include "shell/page_calls.hpp"
 #include "shell/page_events.hpp"
 #include "shell/page_pictures.hpp"
-#include "shell/shell.hpp"
 #include "shell/webview2/com_callback.hpp"
 #include "shell/webview2/runtime_notice.hpp"
 #include "shell/window_options.hpp"
+#include "shell/window_shell.hpp"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ namespace tintorel::app {
 // The program's window on Windows: a top-level window with a WebView2 web view of the
 // installed runtime showing the page from our origin. Construct and run it on one
 // thread, which owns the window; emit and set_background may be called from any thread.
-class WebView2Shell final : public Shell {
+class WebView2Shell final : public WindowShell {
  public:
   // The web view keeps its data in `user_data`; `notice` tells the user when the
   // runtime is missing or does not start.
@@ -35,17 +35,17 @@ class WebView2Shell final : public Shell {
   // Opens the window, starts the runtime, calls `setup` (which returns what runs the
   // page's commands) once the web view exists, loads the page and runs the message loop
   // until the window closes. Returns the exit status: 1 when the window cannot open.
-  int run(std::function<CommandCall()> setup);
+  int run(std::function<CommandCall()> setup) override;
   // Serves the pictures of `source` at our origin; called by `setup`.
-  void serve_pictures(PictureSource source) { pictures_ = std::move(source); }
+  void serve_pictures(PictureSource source) override { pictures_ = std::move(source); }
 
   void emit(std::string_view event, const boost::json::value& payload) override;
   // Sends a log record to the page as the event "log"; from any thread, even under the
   // logger's lock: it neither logs nor waits for the window's thread.
-  void forward_log(std::string_view target, std::string_view level, std::string_view line);
+  void forward_log(std::string_view target, std::string_view level, std::string_view line) override;
   bool has_main_window() const override { return window_open_; }
   // Brings the window to the front, from any thread; nothing before it opens.
-  void present();
+  void present() override;
   Result<void> set_background(Colour colour) override;
 
  private:

@@ -26,6 +26,11 @@ Result<std::filesystem::path> home_dir() {
 
 Result<std::filesystem::path> roaming_data_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
 Result<std::filesystem::path> local_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
+Result<std::filesystem::path> menu_entries_dir() {
+  auto data = local_data_dir();
+  if (!data) return std::unexpected(data.error());
+  return *data / "applications";
+}
 Result<std::filesystem::path> state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
 
 }  // namespace tintorel::platform

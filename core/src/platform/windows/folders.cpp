@@ -42,6 +42,7 @@ Result<std::filesystem::path> roaming_data_dir() {
 Result<std::filesystem::path> local_data_dir() {
   return data_dir("LOCALAPPDATA", FOLDERID_LocalAppData, "local application data");
 }
+Result<std::filesystem::path> menu_entries_dir() { return known_folder(FOLDERID_Programs, "Start menu programs"); }
 Result<std::filesystem::path> state_dir() { return local_data_dir(); }
 
 Result<std::filesystem::path> home_dir() {

@@ -1,5 +1,6 @@
 #include "platform/windows/helper_process.hpp"
 
+#include "platform/windows/command_line.hpp"
 #include "platform/windows/owned_handle.hpp"
 #include "platform/windows/start_process.hpp"
 
@@ -12,23 +13,6 @@
 
 namespace tintorel::platform::windows {
 namespace {
-
-void append_quoted(std::wstring& line, std::wstring_view argument) {
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled and the quote escaped; others stay as they are.
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');  // before the closing quote
-  line += L'"';
-}
 
 // The helper's file in the folders of PATH, never the current folder: CreateProcess
 // would look there first.
@@ -102,16 +86,6 @@ bool read_until(HANDLE pipe, HANDLE event, ULONGLONG deadline, std::string& outp
 }
 
 }  // namespace
-
-std::wstring command_line(std::wstring_view program, const std::vector<std::wstring>& arguments) {
-  std::wstring line;
-  append_quoted(line, program);
-  for (const auto& argument : arguments) {
-    line += L' ';
-    append_quoted(line, argument);
-  }
-  return line;
-}
 
 std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<std::wstring>& arguments,
                                     std::chrono::milliseconds time_limit) {

@@ -27,8 +27,4 @@ inline constexpr std::chrono::milliseconds default_helper_time_limit{2'000};
 std::optional<HelperRun> run_helper(std::wstring_view name, const std::vector<std::wstring>& arguments,
                                     std::chrono::milliseconds time_limit = default_helper_time_limit);
 
-// The command line that hands `arguments` to a program unchanged, each quoted as the
-// C runtime splits them: a "b c" d\"e -> "a" "b c" "d\\\"e".
-std::wstring command_line(std::wstring_view program, const std::vector<std::wstring>& arguments);
-
 }  // namespace tintorel::platform::windows

@@ -1,7 +1,7 @@
 #include "platform/update_install.hpp"
 
 #include "platform/whole_file.hpp"
-#include "platform/windows/helper_process.hpp"
+#include "platform/windows/command_line.hpp"
 
 #include <windows.h>
 
