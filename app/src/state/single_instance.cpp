@@ -1,10 +1,9 @@
 #include "state/single_instance.hpp"
 
-#include "log/log.hpp"
-#include "logging/log_targets.hpp"
 #include "platform/file_lock.hpp"
 #include "runtime/poll.hpp"
 #include "runtime/task.hpp"
+#include "state/instance_channel.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -31,8 +30,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t request_limit = 64;
 // How long a start waits for a looker to let go of the lock (it takes it for a moment).
 constexpr std::chrono::milliseconds claim_wait = 100ms;
-// How long a later start waits for a just-started instance to listen.
-constexpr std::chrono::milliseconds listen_wait = 3s;
 
 std::string_view role_name(InstanceRole role) { return role == InstanceRole::window ? "window" : "agent"; }
 
@@ -119,16 +116,10 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, co
   return std::optional<SingleInstance>(SingleInstance(std::make_unique<Held>(Held{std::move(**lock)})));
 }
 
-Result<void> ask_instance(const AppPaths& paths, InstanceRole role, std::string_view request) {
+Result<void> ask_instance_once(const AppPaths& paths, InstanceRole role, std::string_view request) {
   const auto socket_file = instance_file(paths, role, "sock");
   if (!socket_file) return std::unexpected(socket_file.error());
-  const auto asked = poll_blocking(listen_wait, 50ms, [&](std::chrono::milliseconds) -> Look<void> {
-    auto answered = ask_once(*socket_file, request);
-    if (!answered) return std::unexpected(KeepWaiting{std::move(answered.error())});
-    return {};
-  });
-  if (!asked) return std::unexpected(asked.error().last_error);
-  return {};
+  return ask_once(*socket_file, request);
 }
 
 bool instance_running(const AppPaths& paths, InstanceRole role) {

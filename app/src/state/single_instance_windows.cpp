@@ -7,6 +7,7 @@
 #include "platform/windows/owned_handle.hpp"
 #include "platform/windows/wide_text.hpp"
 #include "runtime/poll.hpp"
+#include "state/instance_channel.hpp"
 #include "text/lowercase.hpp"
 
 #include <boost/asio/post.hpp>
@@ -33,8 +34,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t request_limit = 64;
 // How long a start waits for a looker to let go of the mutex (it opens it for a moment).
 constexpr std::chrono::milliseconds claim_wait = 100ms;
-// How long a later start waits for a just-started instance to listen.
-constexpr std::chrono::milliseconds listen_wait = 3s;
 // How long the holder gives a client that has connected for each of its steps: it
 // writes its line, reads the answer and hangs up at once.
 constexpr DWORD client_step_limit_ms = 1'000;
@@ -268,16 +267,10 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(Runtime& runtime, co
   return std::optional<SingleInstance>(SingleInstance(std::move(held)));
 }
 
-Result<void> ask_instance(const AppPaths& paths, InstanceRole role, std::string_view request) {
+Result<void> ask_instance_once(const AppPaths& paths, InstanceRole role, std::string_view request) {
   const auto name = instance_name(paths, role);
   if (!name) return std::unexpected(name.error());
-  const auto asked = poll_blocking(listen_wait, 50ms, [&](std::chrono::milliseconds) -> Look<void> {
-    auto answered = ask_once(*name, request);
-    if (!answered) return std::unexpected(KeepWaiting{std::move(answered.error())});
-    return {};
-  });
-  if (!asked) return std::unexpected(asked.error().last_error);
-  return {};
+  return ask_once(*name, request);
 }
 
 bool instance_running(const AppPaths& paths, InstanceRole role) {
