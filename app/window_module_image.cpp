@@ -1,5 +1,6 @@
 // The window's shared module, included whole by the assembler. The build names the file
-// (TINTOREL_WINDOW_MODULE) and rebuilds this source when it changes.
+// (TINTOREL_WINDOW_MODULE) and rebuilds this source when it changes; ccache, which sees
+// the source and not the file, compiles a source with .incbin itself every time.
 #include "shell/window_module_image.hpp"
 
 asm(".section .rodata.tintorel_window_module,\"a\"\n"
