@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a Linux build tree: what `cmake --install` puts under
 # /usr (the program, its built-in themes, the desktop entry and the icon), with control
-# data naming the packages of the shared libraries the program loads (dpkg-shlibdeps).
+# data naming the packages of the shared libraries the program loads (dpkg-shlibdeps):
+# the executable's and those of the window's module built into it (app/tintorel_window.so).
 # Prints the package's path.
 #
 #   scripts/package-deb.sh --tree DIR --out DIR [--version V]
@@ -29,6 +30,7 @@ while (($#)); do
 done
 [[ -n $tree && -n $out ]] || usage
 [[ -x $tree/app/tintorel ]] || { echo "package-deb: no program built in $tree (app/tintorel)" >&2; exit 1; }
+[[ -f $tree/app/tintorel_window.so ]] || { echo "package-deb: no window module built in $tree (app/tintorel_window.so)" >&2; exit 1; }
 [[ -n $version ]] || version=$("$tree/app/tintorel" --version | awk '{print $2}')
 # A pre-release orders before its release in Debian's versions with a tilde.
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+([-+][0-9A-Za-z.+-]*)?$ ]] || {
@@ -44,7 +46,8 @@ trap 'rm -rf "$work"' EXIT
 root=$work/debian/tintorel
 DESTDIR=$root cmake --install "$tree" --prefix /usr --strip >/dev/null
 printf "Source: tintorel\n\nPackage: tintorel\nArchitecture: any\n" >"$work/debian/control"
-depends=$(cd "$work" && dpkg-shlibdeps -O -e debian/tintorel/usr/bin/tintorel | sed -n 's/^shlibs:Depends=//p')
+depends=$(cd "$work" && dpkg-shlibdeps -O -e debian/tintorel/usr/bin/tintorel -e "$(realpath "$tree/app/tintorel_window.so")" |
+  sed -n 's/^shlibs:Depends=//p')
 [[ -n $depends ]] || { echo "package-deb: dpkg-shlibdeps found no libraries for the program" >&2; exit 1; }
 
 mkdir "$root/DEBIAN"

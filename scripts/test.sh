@@ -191,7 +191,12 @@ release_lane() {
 asan_lane() {
   display_base=200
   stage asan-build build_sanitized
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # The window's libraries are loaded with its module, so their thread-local data is
+  # allocated as the program runs; clang 16's leak checker then takes one of those
+  # blocks for a range of another glibc's layout and crashes scanning it at exit. It
+  # does not follow __tls_get_addr here: those blocks are GTK's and WebKit's, whose
+  # memory the suppressions leave out anyway.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" stage asan-test run_tests build/asan
   stage fuzz fuzz_all
 }

@@ -101,8 +101,13 @@ TEST_F(DebianPackage, ControlDataNamesThePackagesOfEveryLibraryTheProgramLoads) 
     clause.erase(0, clause.find_first_not_of(' '));
     depended.insert(clause.substr(0, clause.find(' ')));
   }
-  // A library's package may be named by a name it provides ("libspdlog1.10-fmt9").
-  for (const auto& package : packages_of_needed_libraries(build_tree / "app/tintorel")) {
+  // The program's libraries are the executable's and its window module's, which it
+  // loads when the window opens. A library's package may be named by a name it provides
+  // ("libspdlog1.10-fmt9").
+  std::set<std::string> loaded = packages_of_needed_libraries(build_tree / "app/tintorel");
+  loaded.merge(packages_of_needed_libraries(build_tree / "app/tintorel_window.so"));
+  EXPECT_TRUE(loaded.contains("libwebkitgtk-6.0-4")) << "the window's libraries are not among the program's";
+  for (const auto& package : loaded) {
     std::set<std::string> names = {package};
     std::istringstream provided(
         run_process({"/usr/bin/dpkg-query", "--show", "--showformat=${Provides}", package}).out);

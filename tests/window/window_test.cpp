@@ -15,6 +15,7 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <png.h>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -31,6 +33,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using tintorel::testing::eventually;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 struct Rgb {
   int red, green, blue;
@@ -67,6 +72,27 @@ TEST(WindowlessStart, SaysInOneLineThatThereIsNoDisplayAndExitsOne) {
   EXPECT_EQ(run.err,
             "tintorel: cannot open a display for the window; the command line works without one (see 'tintorel "
             "--help').\n");
+}
+
+// The window's libraries are loaded when the window opens, never by the command line:
+// with a WebKitGTK that cannot load, the command line works and the window says why.
+TEST(WindowlessStart, WithoutTheWindowsLibrariesTheCommandLineWorksAndTheWindowSaysWhy) {
+  testing::TempDir home;
+  const testing::TintorelBinary tintorel(home);
+  const auto libraries = home.path() / "libraries";
+  std::filesystem::create_directories(libraries);
+  testing::write_file(libraries / "libwebkitgtk-6.0.so.4", "not a library\n");
+  const std::map<std::string, std::string> broken{{"LD_LIBRARY_PATH", libraries.string()}};
+
+  const auto version = tintorel.run({"--version"}, broken);
+  EXPECT_EQ(version.exit_code, 0) << version.err;
+  EXPECT_EQ(version.out, "tintorel " TINTOREL_VERSION "\n");
+
+  const auto window = tintorel.run({}, broken);
+  EXPECT_EQ(window.exit_code, 1);
+  EXPECT_THAT(window.err, StartsWith("tintorel: cannot load the window's libraries (GTK 4 and WebKitGTK 6.0): "));
+  EXPECT_THAT(window.err, HasSubstr("libwebkitgtk-6.0.so.4"));
+  EXPECT_THAT(window.err, EndsWith("; the command line works without them (see 'tintorel --help').\n"));
 }
 
 class Window : public ::testing::Test {
