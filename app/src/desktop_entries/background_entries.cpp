@@ -21,10 +21,7 @@ Result<std::filesystem::path> agent_autostart_file() {
 Result<EntryPlace> agent_autostart_entry() {
   const auto file = agent_autostart_file();
   if (!file) return std::unexpected(file.error());
-  std::error_code error;
-  const bool present = std::filesystem::exists(*file, error);
-  if (error) return std::unexpected(fmt::format("look for {}: {}", file->string(), error.message()));
-  return EntryPlace{.place = file->string(), .present = present};
+  return file_entry_place(*file);
 }
 
 Result<std::filesystem::path> themed_launcher_file() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop_entries/entry_place.hpp"
 #include "result.hpp"
 
 #include <cstdint>
@@ -13,13 +14,6 @@ namespace tintorel::app {
 inline constexpr std::string_view agent_entry_name = "Tintorel agent";
 inline constexpr std::string_view themed_launcher_name = "Codex (themed)";
 inline constexpr std::string_view themed_launcher_comment = "Codex with the theme applied in Tintorel";
-
-// Where a background entry lives, in the words a user finds it by, and whether it is
-// there now.
-struct EntryPlace {
-  std::string place;
-  bool present = false;
-};
 
 // The login entry that starts `PROGRAM agent`. Linux: the file
 // com.tintorel.mivo.agent.desktop in the autostart folder of the user's configuration

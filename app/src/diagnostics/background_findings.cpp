@@ -3,8 +3,6 @@
 #include "desktop_entries/background_entries.hpp"
 #include "state/single_instance.hpp"
 
-#include <fmt/format.h>
-
 #include <filesystem>
 
 namespace tintorel::app {
@@ -15,10 +13,7 @@ namespace bj = boost::json;
 Result<EntryPlace> launcher_entry() {
   const auto file = themed_launcher_file();
   if (!file) return std::unexpected(file.error());
-  std::error_code error;
-  const bool present = std::filesystem::exists(*file, error);
-  if (error) return std::unexpected(fmt::format("look for {}: {}", file->string(), error.message()));
-  return EntryPlace{.place = file->string(), .present = present};
+  return file_entry_place(*file);
 }
 
 bj::object entry_object(const Result<EntryPlace>& entry) {
