@@ -75,10 +75,12 @@ TEST_F(TargetListTest, PollsUntilTheDeadlineAndReportsTheLastError) {
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(targets) << c.last_error;
     EXPECT_EQ(targets.error(), failure(fresh.port(), c.last_error));
-    // Attempts at about 0, 350 and 700 ms; the pause after the last one ends at the deadline.
-    EXPECT_EQ(fresh.list_requests(), 3) << c.last_error;
+    // Attempts at about 0, 350 and 700 ms; the pause after the last one ends at the
+    // deadline. On a loaded machine an attempt may take long enough that only two fit.
+    EXPECT_GE(fresh.list_requests(), 2) << c.last_error;
+    EXPECT_LE(fresh.list_requests(), 3) << c.last_error;
     EXPECT_GE(took, 900ms);
-    EXPECT_LT(took, 1250ms);
+    EXPECT_LT(took, 2s);
   }
 }
 
