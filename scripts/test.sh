@@ -69,12 +69,17 @@ configure() {
 }
 # The window's tests need a display: a virtual one of their own. Lanes that run side by
 # side look for a free display number from different starts (display_base), so that two
-# servers never race for one number.
+# servers never race for one number. A failed test runs once more: the tests wait on
+# real peers (Chromium, the Codex stand-in, WebKit) within fixed limits, and on a
+# two-core machine where both lanes run at once a sanitizer build has been starved past
+# them. A test that fails twice fails the run, and the first failure's output stays in
+# the log.
 display_base=99
 run_tests() {
   local dir=$1
   shift
-  (cd "$dir" && xvfb-run -a -n "$display_base" -s "-screen 0 1400x900x24" ctest -j "$jobs" --output-on-failure "$@")
+  (cd "$dir" && xvfb-run -a -n "$display_base" -s "-screen 0 1400x900x24" \
+    ctest -j "$jobs" --output-on-failure --repeat until-pass:2 "$@")
 }
 
 # The interface first: the program builds its files in when it is configured.

@@ -73,21 +73,29 @@ class DebianPackage : public ::testing::Test {
     folder = new TempDir;
     const auto made = run_process({"/bin/bash", TINTOREL_SOURCE_DIR "/scripts/package-deb.sh", "--tree",
                                    build_tree.string(), "--out", (*folder / "out").string()},
-                                  {}, {}, std::chrono::seconds(120));
-    ASSERT_EQ(made.exit_code, 0) << made.err;
+                                  {}, {}, std::chrono::seconds(240));
+    // Told by each test, not asserted here: a suite whose set-up fails has its tests
+    // reported as skipped, not failed.
+    if (made.exit_code != 0) {
+      not_made = new std::string("scripts/package-deb.sh failed (" + std::to_string(made.exit_code) + "):\n" + made.err);
+      return;
+    }
     deb = new fs::path(made.out.substr(0, made.out.size() - 1));
   }
   static void TearDownTestSuite() {
     delete deb;
+    delete not_made;
     delete folder;
   }
+  static std::string why_not_made() { return not_made != nullptr ? *not_made : std::string(); }
 
   static inline TempDir* folder = nullptr;
   static inline fs::path* deb = nullptr;
+  static inline std::string* not_made = nullptr;
 };
 
 TEST_F(DebianPackage, ControlDataNamesThePackagesOfEveryLibraryTheProgramLoads) {
-  ASSERT_NE(deb, nullptr);
+  ASSERT_NE(deb, nullptr) << why_not_made();
   const std::string version = run_process({TINTOREL_BINARY, "--version"}).out;  // "tintorel 0.1.3\n"
   const std::string architecture = run_process({"/usr/bin/dpkg", "--print-architecture"}).out;
   EXPECT_EQ(deb->filename(), "tintorel_" + version.substr(9, version.size() - 10) + "_" +
@@ -127,7 +135,7 @@ TEST_F(DebianPackage, ControlDataNamesThePackagesOfEveryLibraryTheProgramLoads) 
 }
 
 TEST_F(DebianPackage, HoldsTheProgramItsThemesTheDesktopEntryAndTheIcon) {
-  ASSERT_NE(deb, nullptr);
+  ASSERT_NE(deb, nullptr) << why_not_made();
   // "-rwxr-xr-x root/root 4960008 2026-12-17 21:02 ./usr/bin/tintorel"
   static const std::regex entry(R"(^(\S+) (\S+) +\d+ \S+ \S+ \.(/\S*)$)");
   std::map<std::string, std::string> files;
@@ -163,7 +171,7 @@ TEST_F(DebianPackage, AnInstalledCopyRunsAndLeavesItsUpdatesToThePackageManager)
   GTEST_SKIP() << "this build ignores TINTOREL_UPDATE_*; configure with -DTINTOREL_UPDATE_TEST_OVERRIDES=ON";
 #endif
   if (::geteuid() != 0) GTEST_SKIP() << "installing with dpkg and running as another user need root";
-  ASSERT_NE(deb, nullptr);
+  ASSERT_NE(deb, nullptr) << why_not_made();
   TempDir scratch;
   fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
