@@ -1,6 +1,6 @@
 #include "shell/webview2/bridge_script.hpp"
 
-#include "shell/page_calls.hpp"
+#include "shell/page_global_script.hpp"
 #include "shell/webview2/page_origin.hpp"
 
 #include <fmt/format.h>
@@ -8,61 +8,22 @@
 namespace tintorel::app {
 namespace {
 
-constexpr std::string_view script_template = R"js((() => {{
-  const webview = window.chrome && window.chrome.webview;
-  if (window.top !== window || location.origin !== '{origin}' || !webview) return;
-  const pending = new Map();
-  const listeners = new Map();
-  let lastId = 0;
-  const call = (message) => new Promise((resolve, reject) => {{
-    const id = ++lastId;
-    let text;
-    try {{
-      text = JSON.stringify({{ ...message, id }});
-    }} catch (error) {{
-      reject(String(error));
-      return;
-    }}
-    pending.set(id, {{ resolve, reject }});
-    webview.postMessage(JSON.parse(text));
-  }});
-  webview.addEventListener('message', (event) => {{
-    const data = event.data;
-    if (data && data.answer) {{
-      const waiting = pending.get(data.answer.id);
-      if (!waiting) return;
-      pending.delete(data.answer.id);
-      if (data.answer.ok) waiting.resolve(data.answer.value);
-      else waiting.reject(data.answer.error);
-    }} else if (data && Array.isArray(data.events)) {{
-      for (const [name, payload] of data.events) {{
-        for (const handler of [...(listeners.get(name) ?? [])]) {{
-          try {{ handler(payload); }} catch (error) {{ console.error(error); }}
-        }}
-      }}
-    }}
-  }});
-  const currentWindow = Object.freeze({{
-    startDragging: () => call({{ kind: 'window', operation: 'start_dragging' }}),
-    toggleMaximize: () => call({{ kind: 'window', operation: 'toggle_maximize' }}),
-  }});
-  Object.defineProperty(window, '{global}', {{
-    value: Object.freeze({{
-      invoke: (name, args = {{}}) => call({{ kind: 'invoke', name, arguments: args }}),
-      listen: (name, handler) => {{
-        if (!listeners.has(name)) listeners.set(name, new Set());
-        listeners.get(name).add(handler);
-        return call({{ kind: 'listen', event: name }}).then(() => () => listeners.get(name).delete(handler));
-      }},
-      window: Object.freeze({{ getCurrentWindow: () => currentWindow }}),
-    }}),
-  }});
-}})();)js";
+// The web view's own channel: messages posted to the window, and its messages back.
+constexpr std::string_view receive =
+    "webview.addEventListener('message', (event) => {\n"
+    "    const data = event.data;\n"
+    "    if (data && data.answer) settle(data.answer);\n"
+    "    else if (data && Array.isArray(data.events)) deliver(data.events);\n"
+    "  });";
 
 }  // namespace
 
 std::string bridge_script() {
-  return fmt::format(script_template, fmt::arg("origin", page_origin), fmt::arg("global", bridge_global));
+  const std::string guard = fmt::format(
+      "const webview = window.chrome && window.chrome.webview;\n"
+      "  if (window.top !== window || location.origin !== '{}' || !webview) return;",
+      page_origin);
+  return page_global_script({.guard = guard, .send = "webview.postMessage(JSON.parse(text));", .receive = receive});
 }
 
 }  // namespace tintorel::app
