@@ -7,6 +7,7 @@
 //   TINTOREL_BENCH_ROUNDS   starts of each program (default 5; the median is shown)
 
 #include "child_process.hpp"
+#include "process.hpp"
 #include "temp_dir.hpp"
 
 #include <algorithm>
@@ -110,6 +111,10 @@ int main() {
       memory[which].push_back(sample.megabytes);
     }
   }
+  // The program's window starts the background agent (keepThemedWhenClosed is on by
+  // default), which outlives it: it goes with the benchmark's home.
+  const auto stopped = tintorel::testing::run_process({TINTOREL_BINARY, "agent", "--stop"});
+  if (stopped.exit_code != 0) std::fprintf(stderr, "tintorel agent --stop: %s", stopped.err.c_str());
   const double time_ratio = median(times[1]) / median(times[0]);
   const double memory_ratio = median(memory[1]) / median(memory[0]);
   std::printf("start to loaded page: minimal window %.3f s, tintorel %.3f s: %.2fx (goal <= 1.3x)\n",
