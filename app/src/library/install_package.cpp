@@ -66,7 +66,7 @@ Result<ThemeMetadata> install_package_bytes(const AppPaths& paths, std::string_v
   // package's warnings name the file it is about to become.
   const auto target = *user_dir / fmt::format("{}-{}.tintorel", file->theme.id, file->theme.version);
   if (auto checked = package::check_theme_package(*file, target); !checked) return std::unexpected(checked.error());
-  package::PackageSummary summary = package::summarise_package(std::move(*file), target);
+  package::PackageSummary summary = package::summarise_package(*file, target);
   if (auto expected = is_an_expected_id(summary.id, expected_ids); !expected) return std::unexpected(expected.error());
   if (auto newest = no_newer_version_installed(*user_dir, summary.id, summary.version, cache); !newest) {
     return std::unexpected(newest.error());

@@ -1,6 +1,7 @@
 #include "library/summary_cache.hpp"
 
 #include "package/load_package_file.hpp"
+#include "package/package_summary.hpp"
 
 #include <algorithm>
 #include <unordered_set>
@@ -10,9 +11,9 @@ namespace {
 
 // One read serves both the usable-package test and the summary.
 std::optional<package::PackageSummary> read_summary(const std::filesystem::path& path) {
-  auto file = package::load_package_file(path);
-  if (!file) return std::nullopt;
-  return package::summarise_package(std::move(*file), path);
+  auto summary = package::summarise_package_file(path);
+  if (!summary) return std::nullopt;
+  return std::move(*summary);
 }
 
 }  // namespace

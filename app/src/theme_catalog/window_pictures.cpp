@@ -3,7 +3,6 @@
 #include "crypto/base64.hpp"
 #include "image_cache/picture_address.hpp"
 #include "image_cache/preview_image_cache.hpp"
-#include "package/load_package_file.hpp"
 #include "package/package_summary.hpp"
 #include "package/theme_id.hpp"
 #include "library/local_themes.hpp"
@@ -33,9 +32,7 @@ std::optional<PagePicture> theme_picture(const CatalogLibrary& library, std::str
   if (!package::is_valid_id(theme_id)) return std::nullopt;
   const auto row = find_local_theme(library.paths, library.builtin_dir, theme_id, library.summaries);
   if (!row) return std::nullopt;
-  auto file = package::load_package_file(row->location);
-  if (!file) return std::nullopt;
-  const auto preview = package::package_preview(*file, row->location);
+  const auto preview = package::package_preview_file(row->location);
   return preview ? decoded(*preview) : std::nullopt;
 }
 

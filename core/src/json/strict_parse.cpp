@@ -30,6 +30,9 @@ class StrictBuilder {
   std::string failure;  // set when this builder, not the grammar, stopped the parse
   bool note_duplicates = false;
   std::vector<DuplicateKey> duplicates;
+  const SetAside* set_aside = nullptr;
+  std::string_view input;  // the text parsed, to tell its views from the parser's own
+  std::vector<AsideString> aside;
 
   bool on_document_begin(error_code&) { return true; }
   bool on_document_end(error_code&) { return true; }
@@ -66,6 +69,13 @@ class StrictBuilder {
     return true;
   }
   bool on_string(bj::string_view part, std::size_t, error_code& ec) {
+    if (set_aside != nullptr && *set_aside) {
+      if (std::string pointer = value_pointer(); (*set_aside)(pointer)) {
+        aside.push_back(aside_string(std::move(pointer), part));
+        string_.clear();
+        return add(bj::value(bj::string_kind), ec);
+      }
+    }
     string_.append(part);
     bj::value value(std::move(string_));
     string_ = bj::string();
@@ -113,6 +123,23 @@ class StrictBuilder {
     return true;
   }
 
+  // The string that ends with `last`: a view of the text when it came whole from
+  // there, else the parts decoded so far with it.
+  AsideString aside_string(std::string pointer, bj::string_view last) const {
+    const bool in_input = string_.empty() && last.data() >= input.data() && last.data() + last.size() <= input.data() + input.size();
+    if (in_input) return AsideString{.pointer = std::move(pointer), .in_text = last, .decoded = std::nullopt};
+    return AsideString{.pointer = std::move(pointer), .in_text = {}, .decoded = std::string(string_).append(last)};
+  }
+
+  // The JSON pointer of the value about to be added.
+  std::string value_pointer() const {
+    if (stack_.empty()) return {};
+    std::string pointer = current_path();
+    const Frame& top = stack_.back();
+    append_pointer_token(pointer, top.container.is_array() ? std::to_string(top.container.get_array().size()) : top.key);
+    return pointer;
+  }
+
   // The JSON pointer of the innermost open container.
   std::string current_path() const {
     std::string path;
@@ -140,11 +167,13 @@ std::string position(std::string_view text, std::size_t offset) {
   return fmt::format("line {} column {}", line, column);
 }
 
-Result<StrictBuilder> build(std::string_view text, bool note_duplicates) {
+Result<StrictBuilder> build(std::string_view text, bool note_duplicates, const SetAside* set_aside = nullptr) {
   bj::parse_options options;
   options.max_depth = 128;
   bj::basic_parser<StrictBuilder> parser(options);
   parser.handler().note_duplicates = note_duplicates;
+  parser.handler().set_aside = set_aside;
+  parser.handler().input = text;
   error_code ec;
   const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
   if (ec) {
@@ -166,10 +195,10 @@ Result<boost::json::value> parse_strict(std::string_view text) {
   return std::move(*built->result);
 }
 
-Result<NotedDuplicates> parse_strict_noting_duplicates(std::string_view text) {
-  auto built = build(text, true);
+Result<NotedDuplicates> parse_strict_noting_duplicates(std::string_view text, const SetAside& set_aside) {
+  auto built = build(text, true, &set_aside);
   if (!built) return std::unexpected(std::move(built.error()));
-  return NotedDuplicates{std::move(*built->result), std::move(built->duplicates)};
+  return NotedDuplicates{std::move(*built->result), std::move(built->duplicates), std::move(built->aside)};
 }
 
 }  // namespace tintorel::json

@@ -21,7 +21,7 @@ Result<std::string> read_package_bytes(const std::filesystem::path& path) {
   return platform::read_whole_file(path, max_package_bytes + 1);
 }
 
-Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
+Result<std::string> read_package_text(const std::filesystem::path& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error) return std::unexpected(fmt::format("stat {}: {}", path.string(), error.message()));
@@ -35,19 +35,27 @@ Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));
   }
 
-  const auto bytes = read_package_bytes(path);
+  auto bytes = read_package_bytes(path);
   if (!bytes) return std::unexpected(fmt::format("read {}: {}", path.string(), bytes.error()));
   if (bytes->size() > max_package_bytes) {
     return std::unexpected(fmt::format("theme package exceeds {}MB limit: {}", max_package_bytes >> 20, path.string()));
   }
-  // Text that parses is valid UTF-8 (the JSON reader checks every string, and only
-  // white space and ASCII lie outside them), so the UTF-8 check runs only to tell
-  // which of the two errors a failed parse gets.
-  auto parsed = parse_package_text(*bytes);
-  if (!parsed && !text::is_valid_utf8(*bytes)) {
-    return std::unexpected(fmt::format("read {}: stream did not contain valid UTF-8", path.string()));
-  }
-  if (!parsed) return std::unexpected(fmt::format("{} ({})", parsed.error(), path.string()));
+  return bytes;
+}
+
+// Text that parses is valid UTF-8 (the JSON reader checks every string, and only
+// white space and ASCII lie outside them), so the UTF-8 check runs only to tell
+// which of the two errors a failed parse gets.
+std::string unparsed_package_error(std::string_view text, std::string_view parse_error, const std::filesystem::path& path) {
+  if (!text::is_valid_utf8(text)) return fmt::format("read {}: stream did not contain valid UTF-8", path.string());
+  return fmt::format("{} ({})", parse_error, path.string());
+}
+
+Result<ThemePackageFile> load_package_file(const std::filesystem::path& path) {
+  const auto text = read_package_text(path);
+  if (!text) return std::unexpected(text.error());
+  auto parsed = parse_package_text(*text);
+  if (!parsed) return std::unexpected(unparsed_package_error(*text, parsed.error(), path));
   return parsed;
 }
 

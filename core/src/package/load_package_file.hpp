@@ -18,6 +18,14 @@ inline constexpr std::uintmax_t max_package_bytes = 30 * 1024 * 1024;
 // system's reason.
 Result<std::string> read_package_bytes(const std::filesystem::path& path);
 
+// The text of a package file, not yet known to be UTF-8, with the errors of
+// load_package_file that come before parsing.
+Result<std::string> read_package_text(const std::filesystem::path& path);
+
+// The error of a package file whose text did not parse: that of text that is not
+// UTF-8, else the parse error followed by the path.
+std::string unparsed_package_error(std::string_view text, std::string_view parse_error, const std::filesystem::path& path);
+
 // Reads and parses a package file. Errors:
 //   "stat {path}: {reason}"                        the file's metadata cannot be read
 //   "theme package exceeds 30MB limit: {path}"     more than max_package_bytes

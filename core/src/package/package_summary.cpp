@@ -5,6 +5,7 @@
 #include "package/css_color.hpp"
 #include "package/load_package_file.hpp"
 #include "package/package_image.hpp"
+#include "package/parse_package.hpp"
 #include "result.hpp"
 #include "text/trim.hpp"
 #include "text/utf8.hpp"
@@ -39,35 +40,44 @@ std::optional<std::string> appearance_of(const ThemePackageFile& file) {
   return std::nullopt;
 }
 
-// The hero entry as written in the file (its id is not checked here), else the art.
-ImageAssetIn* preview_source(ThemePackageFile& file) {
-  if (!file.assets) return nullptr;
+// Where the preview picture comes from: the hero entry as written in the file (its id
+// is not checked here), else the art.
+struct PreviewSource {
+  const ImageAssetIn* entry = nullptr;
+  std::string_view pointer;  // of its Base64 text in the file
+  std::string_view field;    // its name in warnings
+};
+
+PreviewSource preview_source(const ThemePackageFile& file) {
+  if (!file.assets) return {};
   if (file.assets->images) {
-    if (auto hero = file.assets->images->find("hero"); hero != file.assets->images->end()) return &hero->second;
+    if (auto hero = file.assets->images->find("hero"); hero != file.assets->images->end()) {
+      return {&hero->second, "/assets/images/hero/base64", "assets.images.hero"};
+    }
   }
-  return file.assets->art ? &*file.assets->art : nullptr;
+  if (file.assets->art) return {&*file.assets->art, "/assets/art/base64", "assets.art"};
+  return {};
 }
 
 // The number of Base64 characters of a data URL: those after its first "base64,",
 // or all of them when there is none. Never more characters than bytes, so only a
 // text longer than the limit needs counting.
-std::size_t base64_chars(const PreviewImage& url) {
+std::size_t base64_chars(std::string_view head, std::string_view body) {
   constexpr std::string_view marker = "base64,";
-  std::string_view head_part, body_part = url.body();
-  if (const std::size_t in_head = url.head().find(marker); in_head != std::string_view::npos) {
-    head_part = url.head().substr(in_head + marker.size());
-  } else if (const std::size_t in_body = body_part.find(marker); in_body != std::string_view::npos) {
-    body_part.remove_prefix(in_body + marker.size());
+  std::string_view head_part;
+  if (const std::size_t in_head = head.find(marker); in_head != std::string_view::npos) {
+    head_part = head.substr(in_head + marker.size());
+  } else if (const std::size_t in_body = body.find(marker); in_body != std::string_view::npos) {
+    body.remove_prefix(in_body + marker.size());
   }
-  const std::size_t bytes = head_part.size() + body_part.size();
+  const std::size_t bytes = head_part.size() + body.size();
   if (bytes <= max_preview_base64_chars) return bytes;
-  return text::count_code_points(head_part) + text::count_code_points(body_part);
+  return text::count_code_points(head_part) + text::count_code_points(body);
 }
 
 // The picture's address must carry nothing but a MIME type and Base64 text into the
 // page that shows it, as the full load demands of every image.
-Result<void> check_preview(const ImageAssetIn& source, std::string_view trimmed,
-                                               std::string_view field) {
+Result<void> check_preview(const ImageAssetIn& source, std::string_view trimmed, std::string_view field) {
   if (!trimmed.starts_with("data:image/")) return check_image(image_mime(source), trimmed, field);
   constexpr std::string_view marker = ";base64,";
   const std::size_t at = trimmed.find(marker);
@@ -75,46 +85,72 @@ Result<void> check_preview(const ImageAssetIn& source, std::string_view trimmed,
   return check_image(trimmed.substr(5, at - 5), trimmed.substr(at + marker.size()), field);
 }
 
-}  // namespace
+// The preview picture's address as a head and the text it ends with, a view of
+// `base64`; none, with a warning why, when the listing does not show it.
+struct PreviewAddress {
+  std::string head;
+  std::string_view body;
+};
 
-std::shared_ptr<const PreviewImage> package_preview(ThemePackageFile& file, const std::filesystem::path& path) {
-  ImageAssetIn* source = preview_source(file);
-  if (source == nullptr) return nullptr;
-  const std::string_view trimmed = text::trim_whitespace(source->base64);
-  if (trimmed.empty()) return nullptr;
-  const bool is_art = file.assets->art && source == &*file.assets->art;
-  const std::string_view field = is_art ? "assets.art" : "assets.images.hero";
-  if (auto safe = check_preview(*source, trimmed, field); !safe) {
+std::optional<PreviewAddress> preview_address(const PreviewSource& source, std::string_view base64,
+                                              const std::filesystem::path& path) {
+  const std::string_view trimmed = text::trim_whitespace(base64);
+  if (trimmed.empty()) return std::nullopt;
+  if (auto safe = check_preview(*source.entry, trimmed, source.field); !safe) {
     log::warn(log_targets::package, "preview picture left out of the listing of {}: {}", path.string(), safe.error());
-    return nullptr;
+    return std::nullopt;
   }
-  const std::size_t offset = static_cast<std::size_t>(trimmed.data() - source->base64.data());
-  const std::string head = trimmed.starts_with("data:image/") ? "" : "data:" + image_mime(*source) + ";base64,";
-  PreviewImage url(head, std::move(source->base64), offset, trimmed.size());
-
-  const std::size_t chars = base64_chars(url);
-  if (chars <= max_preview_base64_chars) return std::make_shared<const PreviewImage>(std::move(url));
-  log::warn(log_targets::package, "preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
-  return nullptr;
+  std::string head = trimmed.starts_with("data:image/") ? "" : "data:" + image_mime(*source.entry) + ";base64,";
+  if (const std::size_t chars = base64_chars(head, trimmed); chars > max_preview_base64_chars) {
+    log::warn(log_targets::package, "preview art too large ({} base64 chars) in {}, using color fallback", chars, path.string());
+    return std::nullopt;
+  }
+  return PreviewAddress{.head = std::move(head), .body = trimmed};
 }
 
-PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path) {
-  auto colors = preview_colors(file);
-  auto preview = package_preview(file, path);
-  const bool large = preview && preview->size() > max_summary_preview_chars;
-  return PackageSummary{.id = std::move(file.theme.id),
-                        .name = std::move(file.theme.display_name),
+// The summary of a read package whose preview picture's text, when it has one, is
+// `preview_text`.
+PackageSummary summary_of(const ThemePackageFile& file, std::optional<std::string_view> preview_text,
+                          const std::filesystem::path& path) {
+  const PreviewSource source = preview_source(file);
+  const auto address = source.entry && preview_text ? preview_address(source, *preview_text, path) : std::nullopt;
+  const bool large = address && address->head.size() + address->body.size() > max_summary_preview_chars;
+  std::shared_ptr<const PreviewImage> preview;
+  if (address && !large) preview = std::make_shared<const PreviewImage>(address->head, std::string(address->body));
+  return PackageSummary{.id = file.theme.id,
+                        .name = file.theme.display_name,
                         .version = file.theme.version,
-                        .preview_colors = std::move(colors),
-                        .preview_img = large ? nullptr : std::move(preview),
+                        .preview_colors = preview_colors(file),
+                        .preview_img = std::move(preview),
                         .large_preview = large,
                         .appearance = appearance_of(file)};
 }
 
+}  // namespace
+
+PackageSummary summarise_package(const ThemePackageFile& file, const std::filesystem::path& path) {
+  const PreviewSource source = preview_source(file);
+  return summary_of(file, source.entry ? std::optional<std::string_view>(source.entry->base64) : std::nullopt, path);
+}
+
 Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {
-  auto file = load_package_file(path);
-  if (!file) return std::unexpected(std::move(file.error()));
-  return summarise_package(std::move(*file), path);
+  const auto text = read_package_text(path);
+  if (!text) return std::unexpected(text.error());
+  const auto parsed = parse_package_text_apart_from_pictures(*text);
+  if (!parsed) return std::unexpected(unparsed_package_error(*text, parsed.error(), path));
+  return summary_of(parsed->file, parsed->picture(preview_source(parsed->file).pointer), path);
+}
+
+std::shared_ptr<const PreviewImage> package_preview_file(const std::filesystem::path& path) {
+  const auto text = read_package_text(path);
+  if (!text) return nullptr;
+  const auto parsed = parse_package_text_apart_from_pictures(*text);
+  if (!parsed) return nullptr;
+  const PreviewSource source = preview_source(parsed->file);
+  const auto preview_text = parsed->picture(source.pointer);
+  const auto address = source.entry && preview_text ? preview_address(source, *preview_text, path) : std::nullopt;
+  if (!address) return nullptr;
+  return std::make_shared<const PreviewImage>(address->head, std::string(address->body));
 }
 
 }  // namespace tintorel::package

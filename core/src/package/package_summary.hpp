@@ -38,15 +38,16 @@ struct PackageSummary {
   std::optional<std::string> appearance;
 };
 
-// The summary of a parsed package file, which gives up its preview picture's text;
-// `path` names it in the warning about an oversized preview picture.
-PackageSummary summarise_package(ThemePackageFile&& file, const std::filesystem::path& path);
+// The summary of a parsed package file; `path` names it in the warning about an
+// oversized preview picture.
+PackageSummary summarise_package(const ThemePackageFile& file, const std::filesystem::path& path);
 
-// The package's preview picture as a data URL, of any size up to the listing's limit;
-// null when it has none that the listing shows. The file gives up the picture's text.
-std::shared_ptr<const PreviewImage> package_preview(ThemePackageFile& file, const std::filesystem::path& path);
-
-// Loads the file (its errors unchanged) and summarises it.
+// Loads the file (its errors unchanged) and summarises it, without copying pictures
+// other than a preview picture small enough to keep.
 Result<PackageSummary> summarise_package_file(const std::filesystem::path& path);
+
+// The package file's preview picture as a data URL, of any size up to the listing's
+// limit; null when the file is no package or has no picture the listing shows.
+std::shared_ptr<const PreviewImage> package_preview_file(const std::filesystem::path& path);
 
 }  // namespace tintorel::package

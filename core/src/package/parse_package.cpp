@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <ranges>
 #include <vector>
 
 namespace tintorel::package {
@@ -146,16 +148,41 @@ Result<void> check_package(const ThemePackageFile& file) {
   return {};
 }
 
-}  // namespace
+// Whether a JSON pointer names the Base64 text of an image: /assets/art/base64 or
+// /assets/images/{id}/base64 (an id holds no "/", which a pointer writes "~1").
+bool is_picture_text(std::string_view pointer) {
+  constexpr std::string_view images = "/assets/images/", text = "/base64";
+  if (pointer == "/assets/art/base64") return true;
+  if (!pointer.starts_with(images) || !pointer.ends_with(text) || pointer.size() < images.size() + text.size()) return false;
+  return pointer.substr(images.size(), pointer.size() - images.size() - text.size()).find('/') == std::string_view::npos;
+}
 
-Result<ThemePackageFile> parse_package_text(std::string_view text) {
-  auto parsed = json::parse_strict_noting_duplicates(text::trim_whitespace(text));
+Result<PackageApartFromPictures> parse_package(std::string_view text, const json::SetAside& set_aside) {
+  auto parsed = json::parse_strict_noting_duplicates(text::trim_whitespace(text), set_aside);
   if (!parsed) return std::unexpected("invalid theme JSON: " + parsed.error());
   const json::RepeatedKeys repeated(std::move(parsed->duplicates));
   auto file = json::record<package_schema>(parsed->document, json::Place(repeated));
   if (!file) return std::unexpected("invalid theme JSON: " + file.error());
   if (auto checked = check_package(*file); !checked) return std::unexpected(checked.error());
-  return std::move(*file);
+  return PackageApartFromPictures{.file = std::move(*file), .pictures = std::move(parsed->set_aside)};
+}
+
+}  // namespace
+
+Result<ThemePackageFile> parse_package_text(std::string_view text) {
+  auto parsed = parse_package(text, {});
+  if (!parsed) return std::unexpected(std::move(parsed.error()));
+  return std::move(parsed->file);
+}
+
+Result<PackageApartFromPictures> parse_package_text_apart_from_pictures(std::string_view text) {
+  return parse_package(text, is_picture_text);
+}
+
+std::optional<std::string_view> PackageApartFromPictures::picture(std::string_view pointer) const {
+  const auto found = std::ranges::find(pictures | std::views::reverse, pointer, &json::AsideString::pointer);
+  if (found == pictures.rend()) return std::nullopt;
+  return found->value();
 }
 
 Result<BaseTheme> read_base_theme(boost::json::value value) {

@@ -2,41 +2,33 @@
 
 #include <boost/json/string.hpp>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tintorel::package {
 
-// A preview picture's address: `head` followed by part of `body`. The body is the
-// Base64 text taken over from the parsed package, so that the megabytes of a
-// picture are copied once, when the address is written out, not when it is built:
-//   head "data:image/png;base64,", body "  iVBOR... " (kept from 2 for n) -> "data:image/png;base64,iVBOR..."
+// A preview picture's address: `head` followed by `body`, kept apart so that a data
+// URL's megabytes are copied once more only when the address is written out:
+//   head "data:image/png;base64,", body "iVBOR..." -> "data:image/png;base64,iVBOR..."
 // An address without body (a catalog picture's URL) is all head.
 class PreviewImage {
  public:
-  explicit PreviewImage(std::string head, boost::json::string body = {}, std::size_t offset = 0,
-                        std::size_t length = 0)
-      : head_(std::move(head)), body_(std::move(body)), offset_(offset), length_(length) {}
+  explicit PreviewImage(std::string head, std::string body = {}) : head_(std::move(head)), body_(std::move(body)) {}
 
   std::string_view head() const { return head_; }
-  std::string_view body() const { return std::string_view(body_).substr(offset_, length_); }
-  std::size_t size() const { return head_.size() + length_; }
-  std::string str() const { return std::string(head_).append(body()); }
+  std::string_view body() const { return body_; }
+  std::size_t size() const { return head_.size() + body_.size(); }
+  std::string str() const { return head_ + body_; }
   void append_to(boost::json::string& out) const {
     out.append(head_);
-    out.append(body());
+    out.append(body_);
   }
 
-  bool operator==(const PreviewImage& other) const {
-    return head() == other.head() && body() == other.body();
-  }
+  bool operator==(const PreviewImage& other) const = default;
 
  private:
   std::string head_;
-  boost::json::string body_;
-  std::size_t offset_;
-  std::size_t length_;
+  std::string body_;
 };
 
 }  // namespace tintorel::package

@@ -61,6 +61,32 @@ TEST(StrictParse, KeepsLongStringsWhole) {
   EXPECT_EQ(parsed->at("image").as_string(), big);
 }
 
+TEST(StrictParse, SetsAsideTheStringsAskedForAsViewsOfTheText) {
+  const std::string text = R"({"keep":"k","a":{"big":"AAAA","x/y":["one","t\u0077o"]},"big":"BB"})";
+  std::vector<std::string> asked;
+  const auto parsed = parse_strict_noting_duplicates(text, [&](std::string_view pointer) {
+    asked.emplace_back(pointer);
+    return pointer != "/keep";
+  });
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(asked, (std::vector<std::string>{"/keep", "/a/big", "/a/x~1y/0", "/a/x~1y/1", "/big"}));
+  EXPECT_EQ(parsed->document, boost::json::parse(R"({"keep":"k","a":{"big":"","x/y":["",""]},"big":""})"));
+  ASSERT_EQ(parsed->set_aside.size(), 4u);
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"/a/big", "AAAA"}, {"/a/x~1y/0", "one"}, {"/a/x~1y/1", "two"}, {"/big", "BB"}};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const AsideString& aside = parsed->set_aside[i];
+    EXPECT_EQ(aside.pointer, values[i].first);
+    EXPECT_EQ(aside.value(), values[i].second);
+    // A string without escapes is not copied: it is seen where it stands in the text.
+    const bool escaped = aside.pointer == "/a/x~1y/1";
+    EXPECT_EQ(aside.decoded.has_value(), escaped) << aside.pointer;
+    if (!escaped) {
+      EXPECT_EQ(aside.in_text.data(), text.data() + text.find(values[i].second)) << aside.pointer;
+    }
+  }
+}
+
 TEST(Fields, ReadsTypedMembersWithTheReadersTexts) {
   const auto object = boost::json::parse(R"({"port":9335,"big":70000,"neg":-1,"frac":5.5,"name":"x","flag":true,"none":null})")
                           .as_object();

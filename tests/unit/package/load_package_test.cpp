@@ -216,6 +216,46 @@ TEST_F(LoadPackageTest, SummaryTakesPreviewColoursAndPicture) {
   EXPECT_EQ(summarise_package_file(dir / "missing").error(), "stat " + (dir / "missing").string() + ": No such file or directory");
 }
 
+// The summary reads a file without copying its pictures; it must say what a summary
+// of the whole file says.
+TEST_F(LoadPackageTest, SummaryOfAFileIsThatOfItsFullReading) {
+  const std::string picture_with_slashes = "ab/cd+/ef";
+  const std::string texts[] = {
+      // the hero of a repeated id is the last, as the images keep it
+      text_of(minimal_package()).insert(1, R"("assets":{"images":{"hero":{"filename":"a.png","base64":"QUFB"},"hero":{"filename":"b.gif","base64":" QkJC "}}},)"),
+      // an escaped picture text, as some writers escape "/"
+      text_of(minimal_package()).insert(1, R"("assets":{"art":{"filename":"a.png","base64":"ab\/cd+\/ef"}},)"),
+      // the hero over the art, which stays unread
+      text_of(minimal_package()).insert(1, R"("assets":{"art":{"filename":"a.png","base64":"!!"},"images":{"hero":{"filename":"h.webp","base64":"data:image/webp;base64,UklG"}}},)"),
+      // a picture too large to keep with the summary
+      text_of(minimal_package()).insert(1, fmt::format(R"("assets":{{"images":{{"hero":{{"filename":"h.png","base64":"{}"}}}}}},)",
+                                                       std::string(max_summary_preview_chars + 1, 'Q'))),
+      // pictures of other ids, and none to preview
+      text_of(minimal_package()).insert(1, R"("assets":{"images":{"side":{"filename":"s.png","base64":"U1NT"}}},)"),
+  };
+  for (const std::string& text : texts) {
+    const auto path = dir / "p.tintorel";
+    write_file(path, text);
+    const auto file = load_package_file(path);
+    ASSERT_TRUE(file) << file.error() << "\n" << text.substr(0, 200);
+    const PackageSummary whole = summarise_package(*file, path);
+    const auto summary = summarise_package_file(path);
+    ASSERT_TRUE(summary) << summary.error();
+    EXPECT_EQ(summary->id, whole.id);
+    EXPECT_EQ(summary->preview_colors, whole.preview_colors);
+    EXPECT_EQ(summary->large_preview, whole.large_preview) << text.substr(0, 200);
+    EXPECT_EQ(summary->preview_img ? summary->preview_img->str() : "none", whole.preview_img ? whole.preview_img->str() : "none")
+        << text.substr(0, 200);
+  }
+  write_file(dir / "p.tintorel", texts[1]);
+  EXPECT_EQ(summarise_package_file(dir / "p.tintorel")->preview_img->str(), "data:image/png;base64," + picture_with_slashes);
+  write_file(dir / "p.tintorel", texts[0]);
+  EXPECT_EQ(summarise_package_file(dir / "p.tintorel")->preview_img->str(), "data:image/gif;base64,QkJC");
+  write_file(dir / "bad.tintorel", "{\"a\":\"\xff\"}");
+  EXPECT_EQ(summarise_package_file(dir / "bad.tintorel").error(),
+            "read " + (dir / "bad.tintorel").string() + ": stream did not contain valid UTF-8");
+}
+
 TEST_F(LoadPackageTest, SummaryTakesOnlyCssColoursForThePreview) {
   auto package = minimal_package();
   package["targets"].as_object()["codex"].as_object()["options"] = {
