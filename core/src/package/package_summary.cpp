@@ -108,12 +108,16 @@ std::optional<PreviewAddress> preview_address(const PreviewSource& source, std::
   return PreviewAddress{.head = std::move(head), .body = trimmed};
 }
 
-// The summary of a read package whose preview picture's text, when it has one, is
-// `preview_text`.
-PackageSummary summary_of(const ThemePackageFile& file, std::optional<std::string_view> preview_text,
-                          const std::filesystem::path& path) {
+// The preview address of a read package whose picture texts `text_of` gives.
+template <class TextOf>
+std::optional<PreviewAddress> preview_of(const ThemePackageFile& file, TextOf text_of, const std::filesystem::path& path) {
   const PreviewSource source = preview_source(file);
-  const auto address = source.entry && preview_text ? preview_address(source, *preview_text, path) : std::nullopt;
+  if (source.entry == nullptr) return std::nullopt;
+  const std::optional<std::string_view> text = text_of(source);
+  return text ? preview_address(source, *text, path) : std::nullopt;
+}
+
+PackageSummary summary_of(const ThemePackageFile& file, const std::optional<PreviewAddress>& address) {
   const bool large = address && address->head.size() + address->body.size() > max_summary_preview_chars;
   std::shared_ptr<const PreviewImage> preview;
   if (address && !large) preview = std::make_shared<const PreviewImage>(address->head, std::string(address->body));
@@ -126,31 +130,38 @@ PackageSummary summary_of(const ThemePackageFile& file, std::optional<std::strin
                         .appearance = appearance_of(file)};
 }
 
-}  // namespace
-
-PackageSummary summarise_package(const ThemePackageFile& file, const std::filesystem::path& path) {
-  const PreviewSource source = preview_source(file);
-  return summary_of(file, source.entry ? std::optional<std::string_view>(source.entry->base64) : std::nullopt, path);
-}
-
-Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {
+// Reads the package file apart from its pictures and hands the reading to `use` while
+// the text it views lives.
+template <class Use>
+auto use_package_file(const std::filesystem::path& path, Use use) -> Result<decltype(use(std::declval<const PackageApartFromPictures&>()))> {
   const auto text = read_package_text(path);
   if (!text) return std::unexpected(text.error());
   const auto parsed = parse_package_text_apart_from_pictures(*text);
   if (!parsed) return std::unexpected(unparsed_package_error(*text, parsed.error(), path));
-  return summary_of(parsed->file, parsed->picture(preview_source(parsed->file).pointer), path);
+  return use(*parsed);
+}
+
+}  // namespace
+
+PackageSummary summarise_package(const ThemePackageFile& file, const std::filesystem::path& path) {
+  const auto text_of = [](const PreviewSource& source) { return std::optional<std::string_view>(source.entry->base64); };
+  return summary_of(file, preview_of(file, text_of, path));
+}
+
+Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {
+  return use_package_file(path, [&](const PackageApartFromPictures& package) {
+    const auto text_of = [&](const PreviewSource& source) { return package.picture(source.pointer); };
+    return summary_of(package.file, preview_of(package.file, text_of, path));
+  });
 }
 
 std::shared_ptr<const PreviewImage> package_preview_file(const std::filesystem::path& path) {
-  const auto text = read_package_text(path);
-  if (!text) return nullptr;
-  const auto parsed = parse_package_text_apart_from_pictures(*text);
-  if (!parsed) return nullptr;
-  const PreviewSource source = preview_source(parsed->file);
-  const auto preview_text = parsed->picture(source.pointer);
-  const auto address = source.entry && preview_text ? preview_address(source, *preview_text, path) : std::nullopt;
-  if (!address) return nullptr;
-  return std::make_shared<const PreviewImage>(address->head, std::string(address->body));
+  const auto preview = use_package_file(path, [&](const PackageApartFromPictures& package) {
+    const auto text_of = [&](const PreviewSource& source) { return package.picture(source.pointer); };
+    const auto address = preview_of(package.file, text_of, path);
+    return address ? std::make_shared<const PreviewImage>(address->head, std::string(address->body)) : nullptr;
+  });
+  return preview ? *preview : nullptr;
 }
 
 }  // namespace tintorel::package
