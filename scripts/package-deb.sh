@@ -2,7 +2,8 @@
 # Builds the Debian package of a Linux build tree: what `cmake --install` puts under
 # /usr (the program, its built-in themes, the desktop entry and the icon), with control
 # data naming the packages of the shared libraries the program loads (dpkg-shlibdeps):
-# the executable's and those of the window's module built into it (app/tintorel_window.so).
+# the executable's, those of the window's module built into it (app/tintorel_window.so)
+# and libcurl's, which the program loads when it first needs it.
 # Prints the package's path.
 #
 #   scripts/package-deb.sh --tree DIR --out DIR [--version V]
@@ -31,6 +32,7 @@ done
 [[ -n $tree && -n $out ]] || usage
 [[ -x $tree/app/tintorel ]] || { echo "package-deb: no program built in $tree (app/tintorel)" >&2; exit 1; }
 [[ -f $tree/app/tintorel_window.so ]] || { echo "package-deb: no window module built in $tree (app/tintorel_window.so)" >&2; exit 1; }
+tree=$(realpath "$tree")  # the library scan below runs in another folder
 [[ -n $version ]] || version=$("$tree/app/tintorel" --version | awk '{print $2}')
 # A pre-release orders before its release in Debian's versions with a tilde.
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+([-+][0-9A-Za-z.+-]*)?$ ]] || {
@@ -49,6 +51,13 @@ printf "Source: tintorel\n\nPackage: tintorel\nArchitecture: any\n" >"$work/debi
 depends=$(cd "$work" && dpkg-shlibdeps -O -e debian/tintorel/usr/bin/tintorel -e "$(realpath "$tree/app/tintorel_window.so")" |
   sed -n 's/^shlibs:Depends=//p')
 [[ -n $depends ]] || { echo "package-deb: dpkg-shlibdeps found no libraries for the program" >&2; exit 1; }
+# libcurl is loaded when the program first needs it, so no scan of its files finds it:
+# its package comes from the shlibs data of the package that holds the library.
+curl_library=$(realpath "$(gcc -print-file-name=libcurl.so.4)")
+curl_package=$(dpkg-query -S "$curl_library" | cut -d: -f1,2)
+curl_depends=$(dpkg-query --control-show "$curl_package" shlibs | awk '$1 == "libcurl" && $2 == "4" {$1 = $2 = ""; sub(/^ +/, ""); print; exit}')
+[[ -n $curl_depends ]] || { echo "package-deb: no package dependency found for $curl_library" >&2; exit 1; }
+depends="$depends, $curl_depends"
 
 mkdir "$root/DEBIAN"
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"

@@ -71,8 +71,10 @@ class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new TempDir;
-    const auto made = run_process({"/bin/bash", TINTOREL_SOURCE_DIR "/scripts/package-deb.sh", "--tree",
-                                   build_tree.string(), "--out", (*folder / "out").string()},
+    // The tree is named from its parent folder, as the release script names it.
+    const auto made = run_process({"/bin/bash", "-c", R"(cd "$0" && exec /bin/bash "$1" --tree "$2" --out "$3")",
+                                   build_tree.parent_path().string(), TINTOREL_SOURCE_DIR "/scripts/package-deb.sh",
+                                   build_tree.filename().string(), (*folder / "out").string()},
                                   {}, {}, std::chrono::seconds(240));
     // Told by each test, not asserted here: a suite whose set-up fails has its tests
     // reported as skipped, not failed.
@@ -109,12 +111,14 @@ TEST_F(DebianPackage, ControlDataNamesThePackagesOfEveryLibraryTheProgramLoads) 
     clause.erase(0, clause.find_first_not_of(' '));
     depended.insert(clause.substr(0, clause.find(' ')));
   }
-  // The program's libraries are the executable's and its window module's, which it
-  // loads when the window opens. A library's package may be named by a name it provides
-  // ("libspdlog1.10-fmt9").
+  // The program's libraries are the executable's, its window module's, which it loads
+  // when the window opens, and libcurl, which it loads for its first request. A
+  // library's package may be named by a name it provides ("libspdlog1.10-fmt9").
   std::set<std::string> loaded = packages_of_needed_libraries(build_tree / "app/tintorel");
   loaded.merge(packages_of_needed_libraries(build_tree / "app/tintorel_window.so"));
   EXPECT_TRUE(loaded.contains("libwebkitgtk-6.0-4")) << "the window's libraries are not among the program's";
+  EXPECT_FALSE(loaded.contains("libcurl4")) << "libcurl is loaded when first needed, not with the program";
+  loaded.insert("libcurl4");
   for (const auto& package : loaded) {
     std::set<std::string> names = {package};
     std::istringstream provided(

@@ -1,16 +1,15 @@
 #include "http/http_get.hpp"
 
+#include "platform/linux/curl_library.hpp"
 #include "result.hpp"
 #include "text/ascii.hpp"
 
 #include <boost/beast/http/status.hpp>
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 namespace tintorel::http {
 namespace {
@@ -112,40 +111,37 @@ const char* ca_bundle_override() {
   return nullptr;
 }
 
-void initialise_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  const platform::CurlLibrary* curl;
+  void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 
 bool starts_over_tls(std::string_view url) { return text::to_ascii_lowercase(url.substr(0, 8)) == "https://"; }
 
-void configure(CURL* curl, Transfer& transfer, char* error_buffer) {
+void configure(const platform::CurlLibrary& library, CURL* curl, Transfer& transfer, char* error_buffer) {
   const Request& request = transfer.request;
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  const auto set = library.easy_setopt;
+  set(curl, CURLOPT_URL, request.url.c_str());
+  set(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  set(curl, CURLOPT_NOSIGNAL, 1L);
+  set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   // A request that starts over TLS stays on TLS: a redirect to plain http would hand
   // what comes next to anyone on the path.
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, starts_over_tls(request.url) ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "tintorel/" TINTOREL_VERSION);
-  if (const char* bundle = ca_bundle_override()) curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  set(curl, CURLOPT_REDIR_PROTOCOLS_STR, starts_over_tls(request.url) ? "https" : "http,https");
+  set(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  set(curl, CURLOPT_MAXREDIRS, 10L);
+  set(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  set(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
+  set(curl, CURLOPT_USERAGENT, "tintorel/" TINTOREL_VERSION);
+  if (const char* bundle = ca_bundle_override()) set(curl, CURLOPT_CAINFO, bundle);
+  set(curl, CURLOPT_HEADERFUNCTION, on_header);
+  set(curl, CURLOPT_HEADERDATA, &transfer);
+  set(curl, CURLOPT_WRITEFUNCTION, on_body);
+  set(curl, CURLOPT_WRITEDATA, &transfer);
   if (request.progress) {
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    set(curl, CURLOPT_NOPROGRESS, 0L);
+    set(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    set(curl, CURLOPT_XFERINFODATA, &transfer);
   }
 }
 
@@ -156,14 +152,15 @@ std::string Response::status_text() const {
 }
 
 Result<Response> get(const Request& request) {
-  initialise_curl_once();
-  const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const auto library = platform::curl_library();
+  if (!library) return std::unexpected("could not start an HTTP transfer: " + library.error());
+  const std::unique_ptr<CURL, CurlDeleter> curl((*library)->easy_init(), CurlDeleter{*library});
   if (!curl) return std::unexpected("could not start an HTTP transfer");
   Transfer transfer{.request = request, .response = {}};
   char error_buffer[CURL_ERROR_SIZE] = {};
-  configure(curl.get(), transfer, error_buffer);
+  configure(**library, curl.get(), transfer, error_buffer);
 
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = (*library)->easy_perform(curl.get());
   Response& response = transfer.response;
   response.reason = std::string(boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(response.status)));
   if (transfer.stopped_at_limit) {
@@ -175,7 +172,7 @@ Result<Response> get(const Request& request) {
     return std::unexpected(
         fmt::format("{}: a redirect to {} leaves https; it was not followed", request.url, transfer.location));
   }
-  const std::string reason = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+  const std::string reason = error_buffer[0] != '\0' ? error_buffer : (*library)->easy_strerror(code);
   if (!transfer.head_complete) return std::unexpected(reason);
   response.body = std::string();
   response.body_error = reason;
