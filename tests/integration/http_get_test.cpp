@@ -1,4 +1,6 @@
+#include "eventually.hpp"
 #include "http/http_get.hpp"
+#include "http/transfers_ending.hpp"
 #include "scripted_server.hpp"
 #include "temp_dir.hpp"
 
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace tintorel::testing {
 namespace {
@@ -65,6 +68,26 @@ TEST(HttpGet, ABodyCutShortOrTooSlowIsABodyError) {
   ASSERT_TRUE(slow->body_error);
   EXPECT_THAT(*slow->body_error, HasSubstr("imed out"));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+// The ending is for good, so it runs in a process of its own.
+TEST(HttpGetDeathTest, EndingTheTransfersStopsOneThatWaitsAndRefusesTheNext) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto ends_and_refuses = [] {
+    ScriptedServer server;
+    server.route("/never", Route{.delay = std::chrono::hours(1)});
+    std::thread ender([&] {
+      if (eventually([&] { return server.requests("/never") == 1; })) http::end_transfers();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto stopped = http::get(request_for(server.url("/never"), 1 << 20, 60s));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ender.join();
+    const auto refused = http::get(request_for(server.url("/never")));
+    const bool ended = !stopped && stopped.error() == http::ending_error && waited < 20s;
+    return ended && !refused && refused.error() == http::ending_error && server.requests("/never") == 1;
+  };
+  EXPECT_EXIT(std::exit(ends_and_refuses() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpGet, ABodyPastTheLimitStopsTheTransferAndKeepsNothing) {

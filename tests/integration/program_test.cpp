@@ -2,7 +2,9 @@
 
 #include "child_process.hpp"
 #include "codex_standin.hpp"
+#include "eventually.hpp"
 #include "run_task.hpp"
+#include "scripted_server.hpp"
 #include "theme_fixture.hpp"
 #include "tintorel_binary.hpp"
 
@@ -44,6 +46,29 @@ TEST(Program, ThemesCodexFromTheSettingsAndEndsCleanlyOnASignal) {
   ASSERT_TRUE(page.wait_until("window.__TINTOREL__?.hosts?.codex?.themeId === 'midnight-ink'", 30s))
       << testing::read_file(home / "program.log");
 
+  EXPECT_EQ(program.stop(), 0) << testing::read_file(home / "program.log");
+}
+
+// The window fetches the catalog as it opens. A catalog server that takes the request
+// and never answers does not keep the program once it is told to end: the fetch's own
+// time-out is 30 s, the program is given 5.
+TEST(Program, EndsOnASignalWhileTheCatalogServerNeverAnswers) {
+  testing::ScriptedServer catalog;
+  catalog.route("/themes/index.json", testing::Route{.delay = std::chrono::hours(1)});
+  testing::TempDir home;
+  const testing::TintorelBinary tintorel(home);
+  testing::write_file(tintorel.app_data() / "settings.json", R"({"keepThemedWhenClosed": false})");
+  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+  ::setenv("TINTOREL_CATALOG_URL", catalog.url("").c_str(), 1);
+  ::setenv("TINTOREL_LOG", "info", 1);
+  const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", (std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0").c_str(), 1);
+
+  testing::ChildProcess program({TINTOREL_BINARY}, home / "program.log");
+  ASSERT_TRUE(testing::eventually([&] { return catalog.requests("/themes/index.json") == 1; }, 60s))
+      << testing::read_file(home / "program.log");
   EXPECT_EQ(program.stop(), 0) << testing::read_file(home / "program.log");
 }
 

@@ -1,6 +1,7 @@
 #include "cli/command_line_app.hpp"
 
 #include "commands/command_bridge.hpp"
+#include "http/transfers_ending.hpp"
 #include "startup/startup.hpp"
 
 #include <boost/json/serialize.hpp>
@@ -18,6 +19,7 @@ CommandLineApp::CommandLineApp() {
 }
 
 CommandLineApp::~CommandLineApp() {
+  http::end_transfers();
   runtime_.shutdown();
 }
 

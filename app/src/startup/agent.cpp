@@ -3,6 +3,7 @@
 #include "cdp_monitor/portless_codex_watch.hpp"
 #include "cdp_monitor/status_monitor.hpp"
 #include "codex_launch/system_codex_launcher.hpp"
+#include "http/transfers_ending.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
 #include "platform/stop_request.hpp"
@@ -52,6 +53,7 @@ int run_agent() {
 
   platform::wait_for_stop();
   log::info(log_targets::program, "agent stopping");
+  http::end_transfers();
   runtime.shutdown();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "codex_launch/system_codex_launcher.hpp"
 #include "desktop_entries/background_entries.hpp"
 #include "flows/theme_trial.hpp"
+#include "http/transfers_ending.hpp"
 #include "log/log.hpp"
 #include "logging/log_targets.hpp"
 #include "platform/detached_process.hpp"
@@ -87,7 +88,8 @@ int run_program(WindowOptions window) {
   // A theme being tried goes out of Codex's pages with the window.
   if (context) boost::asio::co_spawn(runtime.executor(), end_trial(*context, TrialEnd::stopped), boost::asio::use_future).get();
   // The runtime's threads and the logger use the context and the shell: they end, or
-  // let go, before those go.
+  // let go, before those go; a transfer in flight does not keep them.
+  http::end_transfers();
   runtime.shutdown();
   logging.page_sink->attach(nullptr);
   return status;

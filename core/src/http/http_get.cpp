@@ -1,5 +1,6 @@
 #include "http/http_get.hpp"
 
+#include "http/transfers_ending.hpp"
 #include "platform/linux/curl_library.hpp"
 #include "result.hpp"
 #include "text/ascii.hpp"
@@ -93,9 +94,12 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
+// Called about once a second when nothing arrives, and as data does: a non-zero
+// answer stops the transfer.
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  if (transfers_ending()) return 1;
   auto& transfer = *static_cast<Transfer*>(user);
-  if (transfer.head_complete) {
+  if (transfer.request.progress && transfer.head_complete) {
     transfer.request.progress(static_cast<std::uint64_t>(received), transfer.response.content_length);
   }
   return 0;
@@ -138,11 +142,9 @@ void configure(const platform::CurlLibrary& library, CURL* curl, Transfer& trans
   set(curl, CURLOPT_HEADERDATA, &transfer);
   set(curl, CURLOPT_WRITEFUNCTION, on_body);
   set(curl, CURLOPT_WRITEDATA, &transfer);
-  if (request.progress) {
-    set(curl, CURLOPT_NOPROGRESS, 0L);
-    set(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    set(curl, CURLOPT_XFERINFODATA, &transfer);
-  }
+  set(curl, CURLOPT_NOPROGRESS, 0L);
+  set(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  set(curl, CURLOPT_XFERINFODATA, &transfer);
 }
 
 }  // namespace
@@ -152,6 +154,7 @@ std::string Response::status_text() const {
 }
 
 Result<Response> get(const Request& request) {
+  if (transfers_ending()) return std::unexpected(std::string(ending_error));
   const auto library = platform::curl_library();
   if (!library) return std::unexpected("could not start an HTTP transfer: " + library.error());
   const std::unique_ptr<CURL, CurlDeleter> curl((*library)->easy_init(), CurlDeleter{*library});
@@ -168,6 +171,7 @@ Result<Response> get(const Request& request) {
     return std::move(response);
   }
   if (code == CURLE_OK) return std::move(response);
+  if (code == CURLE_ABORTED_BY_CALLBACK) return std::unexpected(std::string(ending_error));
   if (code == CURLE_UNSUPPORTED_PROTOCOL && transfer.head_complete) {
     return std::unexpected(
         fmt::format("{}: a redirect to {} leaves https; it was not followed", request.url, transfer.location));

@@ -1,5 +1,6 @@
 #include "http/http_get.hpp"
 
+#include "http/transfers_ending.hpp"
 #include "platform/windows/wide_text.hpp"
 #include "result.hpp"
 #include "text/ascii.hpp"
@@ -134,6 +135,12 @@ void read_body(HINTERNET request, const Request& options, std::chrono::steady_cl
       response.body_error = winhttp_reason(ERROR_WINHTTP_TIMEOUT);
       return;
     }
+    // A wait for the head is bounded by WinHTTP's time-outs alone; the body stops here.
+    if (transfers_ending()) {
+      body.clear();
+      response.body_error = std::string(ending_error);
+      return;
+    }
     DWORD available = 0;
     if (!::WinHttpQueryDataAvailable(request, &available)) {
       body.clear();
@@ -172,6 +179,7 @@ void read_body(HINTERNET request, const Request& options, std::chrono::steady_cl
 std::string Response::status_text() const { return fmt::format("{} {}", status, reason); }
 
 Result<Response> get(const Request& request) {
+  if (transfers_ending()) return std::unexpected(std::string(ending_error));
   const auto deadline = std::chrono::steady_clock::now() + request.timeout;
   const std::wstring agent = widen("tintorel/" TINTOREL_VERSION);
   Handle session(::WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
