@@ -117,6 +117,11 @@ std::optional<PreviewAddress> preview_of(const ThemePackageFile& file, TextOf te
   return text ? preview_address(source, *text, path) : std::nullopt;
 }
 
+// The preview address of a package read apart from its pictures.
+std::optional<PreviewAddress> preview_in(const PackageApartFromPictures& package, const std::filesystem::path& path) {
+  return preview_of(package.file, [&](const PreviewSource& source) { return package.picture(source.pointer); }, path);
+}
+
 PackageSummary summary_of(const ThemePackageFile& file, const std::optional<PreviewAddress>& address) {
   const bool large = address && address->head.size() + address->body.size() > max_summary_preview_chars;
   std::shared_ptr<const PreviewImage> preview;
@@ -150,15 +155,13 @@ PackageSummary summarise_package(const ThemePackageFile& file, const std::filesy
 
 Result<PackageSummary> summarise_package_file(const std::filesystem::path& path) {
   return use_package_file(path, [&](const PackageApartFromPictures& package) {
-    const auto text_of = [&](const PreviewSource& source) { return package.picture(source.pointer); };
-    return summary_of(package.file, preview_of(package.file, text_of, path));
+    return summary_of(package.file, preview_in(package, path));
   });
 }
 
 std::shared_ptr<const PreviewImage> package_preview_file(const std::filesystem::path& path) {
   const auto preview = use_package_file(path, [&](const PackageApartFromPictures& package) {
-    const auto text_of = [&](const PreviewSource& source) { return package.picture(source.pointer); };
-    const auto address = preview_of(package.file, text_of, path);
+    const auto address = preview_in(package, path);
     return address ? std::make_shared<const PreviewImage>(address->head, std::string(address->body)) : nullptr;
   });
   return preview ? *preview : nullptr;
