@@ -94,12 +94,9 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
-// Called about once a second when nothing arrives, and as data does: a non-zero
-// answer stops the transfer.
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
-  if (transfers_ending()) return 1;
   auto& transfer = *static_cast<Transfer*>(user);
-  if (transfer.request.progress && transfer.head_complete) {
+  if (transfer.head_complete) {
     transfer.request.progress(static_cast<std::uint64_t>(received), transfer.response.content_length);
   }
   return 0;
@@ -142,9 +139,51 @@ void configure(const platform::CurlLibrary& library, CURL* curl, Transfer& trans
   set(curl, CURLOPT_HEADERDATA, &transfer);
   set(curl, CURLOPT_WRITEFUNCTION, on_body);
   set(curl, CURLOPT_WRITEDATA, &transfer);
-  set(curl, CURLOPT_NOPROGRESS, 0L);
-  set(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  set(curl, CURLOPT_XFERINFODATA, &transfer);
+  if (request.progress) {
+    set(curl, CURLOPT_NOPROGRESS, 0L);
+    set(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    set(curl, CURLOPT_XFERINFODATA, &transfer);
+  }
+}
+
+// How a transfer ended: libcurl's result, CURLE_ABORTED_BY_CALLBACK when the
+// program's end stopped it. A transfer stopped during its name lookup is abandoned:
+// its handles are left to the end of the process, since freeing them waits for the
+// lookup's thread, which nothing interrupts (a name server that never answers holds
+// it for as long as the system's resolver tries).
+struct Performed {
+  CURLcode code;
+  bool abandoned = false;
+};
+
+bool name_lookup_pending(const platform::CurlLibrary& library, CURL* curl) {
+  curl_off_t looked_up = 0;
+  return library.easy_getinfo(curl, CURLINFO_NAMELOOKUP_TIME_T, &looked_up) == CURLE_OK && looked_up == 0;
+}
+
+// Runs the transfer to its end, looking every 200 ms whether the program is ending:
+// then it stops in whatever phase it is, a name lookup included, which no callback of
+// libcurl's interrupts.
+Performed perform(const platform::CurlLibrary& library, CURL* curl) {
+  CURLM* multi = library.multi_init();
+  if (multi == nullptr) return Performed{CURLE_FAILED_INIT};
+  library.multi_add_handle(multi, curl);
+  CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+  for (int running = 1; running > 0 && !transfers_ending();) {
+    if (library.multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running > 0) library.multi_poll(multi, nullptr, 0, 200, nullptr);
+  }
+  int left = 0;
+  while (const CURLMsg* message = library.multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE) code = message->data.result;
+  }
+  if (code == CURLE_ABORTED_BY_CALLBACK && name_lookup_pending(library, curl)) return Performed{code, true};
+  library.multi_remove_handle(multi, curl);
+  library.multi_cleanup(multi);
+  return Performed{code};
 }
 
 }  // namespace
@@ -157,13 +196,18 @@ Result<Response> get(const Request& request) {
   if (transfers_ending()) return std::unexpected(std::string(ending_error));
   const auto library = platform::curl_library();
   if (!library) return std::unexpected("could not start an HTTP transfer: " + library.error());
-  const std::unique_ptr<CURL, CurlDeleter> curl((*library)->easy_init(), CurlDeleter{*library});
+  std::unique_ptr<CURL, CurlDeleter> curl((*library)->easy_init(), CurlDeleter{*library});
   if (!curl) return std::unexpected("could not start an HTTP transfer");
   Transfer transfer{.request = request, .response = {}};
   char error_buffer[CURL_ERROR_SIZE] = {};
   configure(**library, curl.get(), transfer, error_buffer);
 
-  const CURLcode code = (*library)->easy_perform(curl.get());
+  const Performed performed = perform(**library, curl.get());
+  if (performed.abandoned) {
+    (void)curl.release();
+    return std::unexpected(std::string(ending_error));
+  }
+  const CURLcode code = performed.code;
   Response& response = transfer.response;
   response.reason = std::string(boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(response.status)));
   if (transfer.stopped_at_limit) {
